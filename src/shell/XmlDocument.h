@@ -1,0 +1,43 @@
+#pragma once
+
+#include "XmlNode.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// An XML file in the project's layout: declaration, empty line, root at column 0,
+// three blanks of indentation per level, text on the element's line, CDATA on a
+// line of its own, short empty elements, lines ending with LF. Every project file
+// is written and read through this class.
+class XmlDocument
+{
+public:
+    explicit XmlDocument(const QString &rootName);
+    XmlDocument(XmlDocument &&) noexcept = default;
+    XmlDocument &operator=(XmlDocument &&) noexcept = default;
+
+    XmlNode *root() const { return m_root.get(); }
+
+    // Parses bytes; errors raise AppError naming sourceName, line and column.
+    static XmlDocument parse(const QByteArray &bytes, const QString &sourceName);
+    // Reads a file; "Unable to open <file>" when it is missing or unreadable.
+    static XmlDocument load(const QString &fileName);
+
+    QByteArray toBytes() const;
+    // Writes atomically (QSaveFile): the old file stays intact when anything fails.
+    // Raises AppError on failure.
+    void save(const QString &fileName) const;
+
+private:
+    XmlDocument() = default;
+    std::unique_ptr<XmlNode> m_root;
+};
+
+// An empty document whose root element has the given name.
+XmlDocument NewXmlDocument(const QString &rootName);
+// The parsed file; raises AppError with "Unable to open <%s>" for a missing file,
+// "No Root Element found!" for a file without root, or the parser's message.
+XmlDocument LoadXmlDocument(const QString &fileName);
+// Writes bytes to fileName through QSaveFile; raises AppError on failure.
+void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);

@@ -1,0 +1,117 @@
+#include "XmlNode.h"
+
+XmlNode::XmlNode(Kind kind, QString nameOrValue)
+    : m_kind(kind)
+{
+    if (kind == Element)
+        m_name = std::move(nameOrValue);
+    else
+        m_value = std::move(nameOrValue);
+}
+
+bool XmlNode::hasAttribute(const QString &name) const
+{
+    for (const Attribute &a : m_attributes)
+        if (a.name == name)
+            return true;
+    return false;
+}
+
+QString XmlNode::attribute(const QString &name, const QString &defaultValue) const
+{
+    for (const Attribute &a : m_attributes)
+        if (a.name == name)
+            return a.value;
+    return defaultValue;
+}
+
+void XmlNode::setAttribute(const QString &name, const QString &value)
+{
+    for (Attribute &a : m_attributes) {
+        if (a.name == name) {
+            a.value = value;
+            return;
+        }
+    }
+    m_attributes.append({name, value});
+}
+
+void XmlNode::removeAttribute(const QString &name)
+{
+    m_attributes.removeIf([&](const Attribute &a) { return a.name == name; });
+}
+
+XmlNode *XmlNode::appendChild(std::unique_ptr<XmlNode> child)
+{
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}
+
+XmlNode *XmlNode::appendElement(const QString &name)
+{
+    return appendChild(std::make_unique<XmlNode>(Element, name));
+}
+
+XmlNode *XmlNode::appendText(const QString &text)
+{
+    return appendChild(std::make_unique<XmlNode>(Text, text));
+}
+
+XmlNode *XmlNode::appendCData(const QString &text)
+{
+    return appendChild(std::make_unique<XmlNode>(CData, text));
+}
+
+void XmlNode::removeChild(XmlNode *child)
+{
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if (it->get() == child) {
+            m_children.erase(it);
+            return;
+        }
+    }
+}
+
+XmlNode *XmlNode::firstElement(const QString &name) const
+{
+    for (const auto &c : m_children)
+        if (c->m_kind == Element && (name.isEmpty() || c->m_name == name))
+            return c.get();
+    return nullptr;
+}
+
+QList<XmlNode *> XmlNode::elements(const QString &name) const
+{
+    QList<XmlNode *> result;
+    for (const auto &c : m_children)
+        if (c->m_kind == Element && (name.isEmpty() || c->m_name == name))
+            result.append(c.get());
+    return result;
+}
+
+QString XmlNode::firstText() const
+{
+    for (const auto &c : m_children)
+        if (c->m_kind == Text)
+            return c->m_value.isNull() ? QString(QLatin1String("")) : c->m_value;
+    return QString();
+}
+
+QString XmlNode::firstCData() const
+{
+    for (const auto &c : m_children)
+        if (c->m_kind == CData)
+            return c->m_value.isNull() ? QString(QLatin1String("")) : c->m_value;
+    return QString();
+}
+
+QString XmlNode::textContent() const
+{
+    if (m_kind != Element)
+        return m_value;
+    QString result;
+    for (const auto &c : m_children)
+        result += c->textContent();
+    return result;
+}

@@ -1,0 +1,52 @@
+#include "AppFolders.h"
+#include "PathUtils.h"
+#include "ErrorReportingApplication.h"
+#include "TAppInfoReader.h"
+#include "TformMain.h"
+#include "WidgetUserInteraction.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+static bool haveDisplay()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int main(int argc, char **argv)
+{
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "tarnwell: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                             "Start it from a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n");
+        return 2;
+    }
+    ErrorReportingApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TW_VERSION));
+
+    TAppInfoReader::initialize(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("metainf")));
+    AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tarnwell, a workbench that documents and steers a software project."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project root folder to open."),
+                                 QStringLiteral("[PROJECT_ROOT]"));
+    parser.process(app);
+
+    WidgetUserInteraction interaction;
+    UserInteraction::install(&interaction);
+
+    TformMain window;
+    interaction.setParentWidget(&window);
+    if (!parser.positionalArguments().isEmpty())
+        window.setStartupProject(QDir(parser.positionalArguments().constFirst()).absolutePath());
+    window.show();
+    const int rc = app.exec();
+    UserInteraction::install(nullptr);
+    return rc;
+}
