@@ -100,10 +100,20 @@ QString XmlNode::firstText() const
 
 QString XmlNode::firstCData() const
 {
-    for (const auto &c : m_children)
-        if (c->m_kind == CData)
-            return c->m_value.isNull() ? QString(QLatin1String("")) : c->m_value;
-    return QString();
+    // A value holding "]]>" is written as adjacent sections; they read back as one.
+    QString result;
+    bool found = false;
+    for (const auto &c : m_children) {
+        if (c->m_kind == CData) {
+            if (!found)
+                result = QLatin1String("");
+            found = true;
+            result += c->m_value;
+        } else if (found && c->m_kind == Element) {
+            break;
+        }
+    }
+    return result;
 }
 
 QString XmlNode::textContent() const

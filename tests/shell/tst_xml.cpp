@@ -1,0 +1,233 @@
+#include "AppError.h"
+#include "TestFiles.h"
+#include "XmlDocument.h"
+#include "XmlValues.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestXml : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesExactLayout();
+    void readsValuesBack();
+    void emptyValues();
+    void formatReal_data();
+    void formatReal();
+    void parseNumbers_data();
+    void parseNumbers();
+    void roundTripAwkwardText_data();
+    void roundTripAwkwardText();
+    void acceptsAnyLineEnding();
+    void loadErrors_data();
+    void loadErrors();
+    void saveKeepsOldFileOnFailure();
+};
+
+static XmlDocument buildValues()
+{
+    XmlDocument doc = NewXmlDocument(QStringLiteral("values"));
+    XmlNode *item = doc.root()->appendElement(QStringLiteral("item"));
+    Xml::writeAttr(item, "name", QStringLiteral("Alpha & <Beta> \"q\""));
+    Xml::writeAttr(item, "blank", QStringLiteral("   ")); // left out
+    Xml::writeAttrInt(item, "count", 42);
+    Xml::writeAttrInt(item, "negative", -7);
+    Xml::writeAttrBool(item, "flag", true);
+    Xml::writeAttrBool(item, "off", false);
+    Xml::writeAttrReal(item, "real", 0.1);
+    Xml::writeAttrReal(item, "date", 45000.5);
+    Xml::writeAttrReal(item, "whole", 16777216.0);
+    Xml::writeAttrGuid(item, "uid", QUuid(QStringLiteral("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}")));
+    Xml::writeAttrGuid(item, "null", QUuid());
+    XmlNode *texts = doc.root()->appendElement(QStringLiteral("texts"));
+    Xml::writeText(texts, "Caption", QStringLiteral("Fish & chips <today>"));
+    Xml::writeText(texts, "Missing", QString()); // left out
+    Xml::writeCData(texts, "Comment", QStringLiteral("line one\nline <two> & \"three\""));
+    Xml::writeCData(texts, "Empty", QString());
+    Xml::writeList(doc.root(), "Categories", "Category", {"Bug", "Feature", ""});
+    doc.root()->appendElement("nested")->appendElement("level1")->appendElement("level2")->setAttribute("a", "1");
+    return doc;
+}
+
+void TestXml::writesExactLayout()
+{
+    const QByteArray expected = TestFiles::read(QStringLiteral(TW_SOURCE_DIR "/tests/shell/data/values.xml"));
+    QCOMPARE(buildValues().toBytes(), expected);
+}
+
+void TestXml::readsValuesBack()
+{
+    const XmlDocument doc = LoadXmlDocument(QStringLiteral(TW_SOURCE_DIR "/tests/shell/data/values.xml"));
+    const XmlNode *item = doc.root()->firstElement("item");
+    QVERIFY(item);
+    QCOMPARE(Xml::readAttr(item, "name"), QStringLiteral("Alpha & <Beta> \"q\""));
+    QCOMPARE(Xml::readAttr(item, "blank", "default"), QStringLiteral("default"));
+    QCOMPARE(Xml::readAttrInt(item, "count"), 42);
+    QCOMPARE(Xml::readAttrInt(item, "negative"), -7);
+    QCOMPARE(Xml::readAttrBool(item, "flag"), true);
+    QCOMPARE(Xml::readAttrBool(item, "off", true), false);
+    QCOMPARE(Xml::readAttrReal(item, "real"), double(0.1f));
+    QCOMPARE(Xml::readAttrReal(item, "date"), 45000.5);
+    QCOMPARE(Xml::readAttrReal(item, "whole"), 16777216.0);
+    QCOMPARE(Xml::readAttrGuid(item, "uid"), QUuid(QStringLiteral("{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}")));
+    QVERIFY(Xml::readAttrGuid(item, "null").isNull());
+    const XmlNode *texts = doc.root()->firstElement("texts");
+    QCOMPARE(Xml::readText(texts, "Caption"), QStringLiteral("Fish & chips <today>"));
+    QCOMPARE(Xml::readCData(texts, "Comment"), QStringLiteral("line one\nline <two> & \"three\""));
+    QCOMPARE(Xml::readList(doc.root(), "Categories", "Category"), (QStringList{"Bug", "Feature", ""}));
+    // Reading and writing again gives the same bytes.
+    QCOMPARE(doc.toBytes(), buildValues().toBytes());
+}
+
+void TestXml::emptyValues()
+{
+    XmlDocument doc = NewXmlDocument("r");
+    Xml::writeText(doc.root(), "Text", QString());
+    Xml::writeCData(doc.root(), "Data", QString());
+    const XmlDocument back = XmlDocument::parse(doc.toBytes(), "mem");
+    QVERIFY(!back.root()->firstElement("Text"));
+    QCOMPARE(Xml::readText(back.root(), "Text", "dflt"), QStringLiteral("dflt"));
+    QVERIFY(back.root()->firstElement("Data"));
+    QCOMPARE(Xml::readCData(back.root(), "Data"), QString());
+}
+
+void TestXml::formatReal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("half") << 2.5 << "2.5";
+    QTest::newRow("single precision") << 0.1 << "0.100000001490116";
+    QTest::newRow("negative") << -1.25 << "-1.25";
+    QTest::newRow("largest exact whole") << 16777216.0 << "16777216";
+    QTest::newRow("beyond single precision") << 16777217.0 << "16777216";
+    QTest::newRow("tiny uses exponent") << 0.00001 << "9.99999974737875E-6";
+}
+
+void TestXml::formatReal()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(Xml::formatReal(value), expected);
+}
+
+void TestXml::parseNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("asInt");
+    QTest::addColumn<double>("asReal");
+    QTest::addColumn<bool>("asBool");
+    QTest::newRow("integer") << "12" << qint64(12) << 12.0 << false;
+    QTest::newRow("not a number") << "abc" << qint64(0) << 0.0 << false;
+    QTest::newRow("real is no integer") << "1.5" << qint64(0) << 1.5 << false;
+    QTest::newRow("yes") << "yes" << qint64(0) << 0.0 << true;
+    QTest::newRow("Yes is not yes") << "Yes" << qint64(0) << 0.0 << false;
+    QTest::newRow("comma decimal") << "1,5" << qint64(0) << 0.0 << false;
+}
+
+void TestXml::parseNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, asInt);
+    QFETCH(double, asReal);
+    QFETCH(bool, asBool);
+    QCOMPARE(Xml::parseInt(text), asInt);
+    QCOMPARE(Xml::parseReal(text), asReal);
+    QCOMPARE(Xml::parseBool(text), asBool);
+}
+
+void TestXml::roundTripAwkwardText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("entity-like text") << "R&D; notes &amp; more";
+    QTest::newRow("cdata terminator") << "a ]]> b ]]>";
+    QTest::newRow("line breaks and tabs") << "one\r\ntwo\tthree\rfour";
+    QTest::newRow("quotes") << "'single' \"double\"";
+    QTest::newRow("non-latin") << QString::fromUtf8("Größe 尺寸 😀");
+    QTest::newRow("leading blanks") << "   indented";
+}
+
+void TestXml::roundTripAwkwardText()
+{
+    QFETCH(QString, text);
+    XmlDocument doc = NewXmlDocument("r");
+    doc.root()->setAttribute("a", text);
+    Xml::writeText(doc.root(), "t", text);
+    const XmlDocument back = XmlDocument::parse(doc.toBytes(), "mem");
+    QCOMPARE(back.root()->attribute("a"), text);
+    QCOMPARE(Xml::readText(back.root(), "t"), text);
+    // CDATA cannot carry a lone CR; everything else survives.
+    Xml::writeCData(doc.root(), "c", text);
+    const XmlDocument again = XmlDocument::parse(doc.toBytes(), "mem");
+    QString expected = text;
+    expected.replace("\r\n", "\n").replace('\r', '\n');
+    QCOMPARE(Xml::readCData(again.root(), "c"), expected);
+}
+
+void TestXml::acceptsAnyLineEnding()
+{
+    const QByteArray lf = "<?xml version=\"1.0\"?>\n\n<r>\n   <a x=\"1\"/>\n   <b>t</b>\n</r>\n";
+    QByteArray cr = lf;
+    cr.replace('\n', '\r');
+    QByteArray crlf = lf;
+    crlf.replace("\n", "\r\n");
+    for (const QByteArray &bytes : {lf, cr, crlf}) {
+        const XmlDocument doc = XmlDocument::parse(bytes, "mem");
+        QCOMPARE(doc.root()->elements().size(), 2);
+        QCOMPARE(Xml::readText(doc.root(), "b"), QStringLiteral("t"));
+        QCOMPARE(doc.toBytes(), lf);
+    }
+}
+
+void TestXml::loadErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>\n") << "No Root Element found!";
+    QTest::newRow("empty file") << QByteArray() << "No Root Element found!";
+    QTest::newRow("malformed") << QByteArray("<?xml version=\"1.0\"?>\n\n<r>\n<a>\n</r>\n") << "(line 5";
+}
+
+void TestXml::loadErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, messagePart);
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("bad.xml");
+    TestFiles::write(file, bytes);
+    try {
+        LoadXmlDocument(file);
+        QFAIL("no error raised");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(messagePart), qPrintable(e.message()));
+    }
+    try {
+        LoadXmlDocument(tmp.filePath("missing.xml"));
+        QFAIL("no error raised");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to open <%1>").arg(tmp.filePath("missing.xml")));
+    }
+}
+
+void TestXml::saveKeepsOldFileOnFailure()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("keep.xml");
+    TestFiles::write(file, "old");
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool raised = false;
+    try {
+        NewXmlDocument("r").save(file);
+    } catch (const AppError &) {
+        raised = true;
+    }
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!raised)
+        QSKIP("running with rights that ignore folder permissions");
+    QCOMPARE(TestFiles::read(file), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(TestXml)
+#include "tst_xml.moc"
