@@ -3,6 +3,7 @@
 #include "ErrorReportingApplication.h"
 #include "IniFile.h"
 #include "TAppInfoReader.h"
+#include "TBaseFrame.h"
 #include "TFormSharedDialog.h"
 #include "TformMain.h"
 #include "WindowPlacement.h"
@@ -10,7 +11,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +29,30 @@ private slots:
     void exceptionInEventHandlerIsReported();
     void mainWindowTitleAndCloseHandler();
     void windowPlacementRoundTrip();
+    void frameProperties();
+    void splitterKeptInPropertiesFile();
+};
+
+class SplitFrame : public TBaseFrame
+{
+public:
+    SplitFrame()
+    {
+        splitter = new QSplitter(Qt::Vertical, this);
+        splitter->setObjectName("MemoSplitter");
+        splitter->addWidget(new QWidget);
+        splitter->addWidget(new QWidget);
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(splitter);
+        resize(400, 400);
+    }
+    QString EditorCaption() const override { return "Task List Editor"; }
+    void SaveContent() override {}
+    QSplitter *splitter;
+
+protected:
+    void ApplyProperties() override { LoadSplitter(splitter); }
+    void RecordProperties() override { SaveSplitter(splitter); }
 };
 
 void TestShellUi::dialogCaptionAndIcon_data()
@@ -149,6 +177,52 @@ void TestShellUi::windowPlacementRoundTrip()
     QWidget c;
     LoadWindowPlacement(&c, ini);
     QVERIFY(c.geometry().left() < 90000);
+}
+
+void TestShellUi::frameProperties()
+{
+    SplitFrame frame;
+    frame.SetProperty("a", "1");
+    frame.SetProperty("b", "2");
+    frame.SetProperty("a", "3"); // replaces, keeps the place
+    QCOMPARE(frame.FrameProperties.size(), 2);
+    QCOMPARE(frame.FrameProperties.first(), TFrameProperty("a", "3"));
+    QCOMPARE(frame.GetProperty("missing", "dflt"), QStringLiteral("dflt"));
+    QSignalSpy spy(&frame, &TBaseFrame::modifiedChanged);
+    frame.setModified(true);
+    frame.setModified(true);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestShellUi::splitterKeptInPropertiesFile()
+{
+    QTemporaryDir tmp;
+    const QString props = tmp.filePath(".properties");
+    const QString section = "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}";
+    {
+        SplitFrame frame;
+        frame.setPropertiesLocation(props, section);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.splitter->setSizes({300, 90});
+        frame.writeFrameProperties();
+    }
+    const IniFile ini(props);
+    QCOMPARE(ini.readString(section, "MemoSplitter_State"), QStringLiteral("0"));
+    const int saved = ini.readInteger(section, "MemoSplitter_Size");
+    QVERIFY(saved > 0);
+    SplitFrame again;
+    again.setPropertiesLocation(props, section);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.readFrameProperties();
+    QCOMPARE(again.splitter->sizes().at(1), saved);
+    // A collapsed pane is kept as closed, with the last open size left alone.
+    again.splitter->setSizes({390, 0});
+    again.writeFrameProperties();
+    const IniFile after(props);
+    QCOMPARE(after.readString(section, "MemoSplitter_State"), QStringLiteral("1"));
+    QCOMPARE(after.readInteger(section, "MemoSplitter_Size"), saved);
 }
 
 int main(int argc, char **argv)
