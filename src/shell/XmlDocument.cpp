@@ -38,8 +38,14 @@ XmlDocument XmlDocument::parse(const QByteArray &bytes, const QString &sourceNam
         case QXmlStreamReader::Characters:
             if (!current)
                 break;
-            if (reader.isCDATA())
-                current->appendCData(reader.text().toString());
+            if (reader.isCDATA()) {
+                // A text holding "]]>" is written as adjacent sections; read it back whole.
+                const auto &kids = current->children();
+                if (!kids.empty() && kids.back()->kind() == XmlNode::CData)
+                    kids.back()->setValue(kids.back()->value() + reader.text().toString());
+                else
+                    current->appendCData(reader.text().toString());
+            }
             else if (!reader.isWhitespace())
                 current->appendText(reader.text().toString());
             break;
@@ -214,7 +220,10 @@ QByteArray XmlDocument::toBytes() const
 {
     QString out;
     out.reserve(4096);
-    out += QLatin1String("<?xml version=\"1.0\"?>\n\n");
+    if (m_encoding.isEmpty())
+        out += QLatin1String("<?xml version=\"1.0\"?>\n\n");
+    else
+        out += QLatin1String("<?xml version=\"1.0\" encoding=\"") + m_encoding + QLatin1String("\"?>\n\n");
     writeElement(out, *m_root, 0);
     return out.toUtf8();
 }

@@ -18,6 +18,9 @@ public:
     XmlDocument &operator=(XmlDocument &&) noexcept = default;
 
     XmlNode *root() const { return m_root.get(); }
+    // The encoding named in the declaration; empty (the default) names none.
+    const QString &declaredEncoding() const { return m_encoding; }
+    void setDeclaredEncoding(const QString &encoding) { m_encoding = encoding; }
 
     // Parses bytes; errors raise AppError naming sourceName, line and column.
     static XmlDocument parse(const QByteArray &bytes, const QString &sourceName);
@@ -32,6 +35,7 @@ public:
 private:
     XmlDocument() = default;
     std::unique_ptr<XmlNode> m_root;
+    QString m_encoding;
 };
 
 // An empty document whose root element has the given name.

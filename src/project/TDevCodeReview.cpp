@@ -1,0 +1,46 @@
+#include "TDevCodeReview.h"
+
+#include "ItemStatus.h"
+#include "PathUtils.h"
+#include "TPublishTemplate.h"
+#include "XmlValues.h"
+
+#include <QFile>
+
+QString TDevCodeReview::SourceFile(const QString &base) const
+{
+    // Stored with "/" on every platform; this platform's separator is "/" too.
+    QString relative = File;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return JoinPath(base, relative);
+}
+
+void TDevCodeReview::LoadSource(const QString &base, QStringList &lines) const
+{
+    lines.clear();
+    QFile file(SourceFile(base));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    lines = TPublishTemplate::SplitLines(QString::fromUtf8(file.readAll()));
+}
+
+QString TDevCodeReview::GetColumnText() const
+{
+    return StatusNameOf(Status);
+}
+
+void TDevCodeReview::SaveToXml(XmlNode *e) const
+{
+    TBaseStructItem::SaveToXml(e);
+    Xml::writeText(e, QStringLiteral("file"), File);
+    Xml::writeAttr(e, QStringLiteral("status"), StatusKeyOf(Status));
+    Xml::writeCData(e, QStringLiteral("comment"), Comment);
+}
+
+void TDevCodeReview::LoadFromXml(const XmlNode *e)
+{
+    TBaseStructItem::LoadFromXml(e);
+    File = Xml::readText(e, QStringLiteral("file"));
+    Status = StatusFromKey(Xml::readAttr(e, QStringLiteral("status")));
+    Comment = Xml::readCData(e, QStringLiteral("comment"));
+}

@@ -1,0 +1,19 @@
+#include "TIssueList.h"
+
+#include "XmlValues.h"
+
+void TIssueList::SaveToXml(XmlNode *e) const
+{
+    TBaseStructItem::SaveToXml(e);
+    Xml::writeAttrGuid(e, QStringLiteral("milestone"), MilestoneUid);
+    Xml::writeText(e, QStringLiteral("title"), Title);
+    Xml::writeCData(e, QStringLiteral("comment"), Comment);
+}
+
+void TIssueList::LoadFromXml(const XmlNode *e)
+{
+    TBaseStructItem::LoadFromXml(e);
+    SetMilestone(Xml::readAttrGuid(e, QStringLiteral("milestone")));
+    Title = Xml::readText(e, QStringLiteral("title"));
+    Comment = Xml::readCData(e, QStringLiteral("comment"));
+}
