@@ -3,6 +3,7 @@
 #include "ErrorReportingApplication.h"
 #include "TAppInfoReader.h"
 #include "TformMain.h"
+#include "TmoduleMain.h"
 #include "WidgetUserInteraction.h"
 
 #include <QCommandLineParser>
@@ -41,7 +42,9 @@ int main(int argc, char **argv)
     WidgetUserInteraction interaction;
     UserInteraction::install(&interaction);
 
-    TformMain window;
+    // The commands exist before the window whose menus show them.
+    TmoduleMain module;
+    TformMain window(&module);
     interaction.setParentWidget(&window);
     if (!parser.positionalArguments().isEmpty())
         window.setStartupProject(QDir(parser.positionalArguments().constFirst()).absolutePath());

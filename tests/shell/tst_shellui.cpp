@@ -6,6 +6,7 @@
 #include "TBaseFrame.h"
 #include "TFormSharedDialog.h"
 #include "TformMain.h"
+#include "TmoduleMain.h"
 #include "WindowPlacement.h"
 
 #include <QLabel>
@@ -147,7 +148,8 @@ void TestShellUi::mainWindowTitleAndCloseHandler()
     QTemporaryDir tmp;
     QDir().mkpath(tmp.filePath("Config"));
     AppFolders::initialize(tmp.path(), "tarnwell");
-    TformMain window;
+    TmoduleMain module;
+    TformMain window(&module);
     QCOMPARE(window.windowTitle(), AppInfo().FormatCaption(QString(), QString()));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
