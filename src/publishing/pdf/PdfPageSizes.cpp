@@ -14,8 +14,9 @@ struct NamedSize
     qreal heightInch;
 };
 
-// Envelope and ISO sizes follow QPageSize; "8x11" has no standard id and is 8 by
-// 11 inches.
+// Envelope and ISO sizes follow QPageSize; "Executive" is the common 7.25 by 10.5
+// inches (QPageSize's Executive is 7.5 by 10); "8x11" has no standard id and is 8
+// by 11 inches.
 const std::array<NamedSize, PdfPageSizeCount> &sizes()
 {
     static const std::array<NamedSize, PdfPageSizeCount> table{{
@@ -29,7 +30,7 @@ const std::array<NamedSize, PdfPageSizeCount> &sizes()
         {"B4", QPageSize::B4, 0, 0},
         {"A5", QPageSize::A5, 0, 0},
         {"Folio", QPageSize::Folio, 0, 0},
-        {"Executive", QPageSize::Executive, 0, 0},
+        {"Executive", QPageSize::ExecutiveStandard, 0, 0},
         {"Envelope B4", QPageSize::EnvelopeB4, 0, 0},
         {"Envelope B5", QPageSize::EnvelopeB5, 0, 0},
         {"Envelope C6", QPageSize::EnvelopeC6, 0, 0},
