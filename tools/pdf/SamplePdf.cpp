@@ -124,7 +124,7 @@ PdfOptions SamplePdfOptions()
     return options;
 }
 
-void WriteSamplePdf(const QString &fileName, const PdfOptions &options)
+void WriteSamplePdf(const QString &fileName, const PdfOptions &options, int extraPages)
 {
     PdfWriter writer(options);
     writer.begin(fileName);
@@ -156,6 +156,12 @@ void WriteSamplePdf(const QString &fileName, const PdfOptions &options)
     top.add(QStringLiteral("Links"), 0, margin + blockTop(*first, QStringLiteral("Links")));
     PdfOutlineItem &detailsEntry = writer.outlines().add(QStringLiteral("Details"), second, detailsY);
     detailsEntry.add(QStringLiteral("Notes"), second, margin + blockTop(*details, QStringLiteral("Notes")));
+
+    for (int i = 0; i < extraPages; ++i) {
+        const int page = writer.newPage();
+        drawPage(canvas, *first, origin);
+        writer.outlines().add(QStringLiteral("Copy %1").arg(i + 1), page, margin);
+    }
 
     writer.finish();
 }

@@ -1,4 +1,5 @@
 // tw-pdf-sample OUT.pdf [--protect USERPW OWNERPW] [--no-compress] [--page-size N] [--landscape]
+//               [--extra-pages N]
 #include "AppError.h"
 #include "PdfPageSizes.h"
 #include "SamplePdf.h"
@@ -25,7 +26,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption pageSize(QStringLiteral("page-size"), QStringLiteral("Paper index 0..18 (default 1, A4)."),
                                       QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption landscape(QStringLiteral("landscape"), QStringLiteral("Landscape orientation."));
-    parser.addOptions({protect, noCompress, pageSize, landscape});
+    const QCommandLineOption extraPages(QStringLiteral("extra-pages"),
+                                        QStringLiteral("Append N copies of the first page."), QStringLiteral("N"),
+                                        QStringLiteral("0"));
+    parser.addOptions({protect, noCompress, pageSize, landscape, extraPages});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -45,7 +49,7 @@ int main(int argc, char *argv[])
         options.protection.permissions = ppPrint;
     }
     try {
-        WriteSamplePdf(args.at(0), options);
+        WriteSamplePdf(args.at(0), options, parser.value(extraPages).toInt());
     } catch (const AppError &e) {
         err << e.message() << "\n";
         return 1;
