@@ -70,7 +70,8 @@ QPainter &PdfWriter::canvas()
 
 int PdfWriter::newPage()
 {
-    Q_ASSERT(m_pdf);
+    if (!m_pdf)
+        throw AppError(QStringLiteral("No PDF file is being written."));
     if (!m_pdf->newPage())
         throw AppError(QStringLiteral("No new page could be started in the PDF file \"%1\".").arg(shown(m_fileName)));
     return m_pageCount++;
@@ -86,7 +87,8 @@ void PdfWriter::addLink(const PdfLink &link) { m_links.push_back(link); }
 
 void PdfWriter::finish()
 {
-    Q_ASSERT(m_painter);
+    if (!m_painter)
+        throw AppError(QStringLiteral("No PDF file is being written."));
     try {
         if (!m_painter->end())
             throw AppError(QStringLiteral("The pages of the PDF file \"%1\" could not be drawn.").arg(shown(m_fileName)));
