@@ -81,6 +81,9 @@ TformMain::TformMain(TmoduleMain *module, QWidget *parent)
 TformMain::~TformMain()
 {
     m_idleTimer->stop();
+    // The module outlives the window: its rules must not reach a dead project.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_module->setState({});
     // Pages refer to items of the project: they go first.
     while (m_pages->count() > 0) {
         QWidget *page = m_pages->widget(m_pages->count() - 1);
@@ -137,10 +140,15 @@ void TformMain::createWidgets()
     });
     connect(m_tree, &QTreeView::doubleClicked, this, [this, structure](const QModelIndex &index) {
         TStructNode *node = structure->NodeFromIndex(index);
-        if (node && node->Children.empty()) {
-            structure->SetFocusedNode(node);
+        if (!node || !node->Children.empty())
+            return;
+        structure->SetFocusedNode(node);
+        // A kind whose editor page is not part of this build opens its properties.
+        TBaseStructItem *item = node->Item();
+        if (item && !item->EditorClass().isEmpty() && !EditorPageRegistry::contains(item->EditorClass()))
+            item->EditProperties();
+        else
             structure->OpenFocused();
-        }
     });
     connect(m_tree, &QTreeView::customContextMenuRequested, this, &TformMain::treeContextMenu);
     // Keys of the tree: Enter opens, F2 edits, Delete deletes.
@@ -345,12 +353,8 @@ TBaseFrame *TformMain::OpenEditorPage(TBaseStructItem *item, const QString &file
         m_pages->setCurrentIndex(existing);
         return EditorOfPage(existing);
     }
-    if (!EditorPageRegistry::contains(item->EditorClass())) {
-        // This kind's editor page is not part of this build: its properties are all
-        // there is to edit.
-        item->EditProperties();
+    if (!EditorPageRegistry::contains(item->EditorClass()))
         return nullptr;
-    }
     m_pageChangeEnabled = false;
     TBaseFrame *frame = nullptr;
     try {
