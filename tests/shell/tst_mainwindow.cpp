@@ -76,6 +76,8 @@ void TestMainWindow::init()
 {
     m_appDir = std::make_unique<QTemporaryDir>();
     QDir().mkpath(m_appDir->filePath("Config"));
+    // The default templates beside the program, as an installed copy has them.
+    QProcess::execute("cp", {"-a", QStringLiteral(TW_RUNTIME_DIR "/Data"), m_appDir->path()});
     AppFolders::initialize(m_appDir->path(), "tarnwell");
     m_projectDir = std::make_unique<QTemporaryDir>();
     m_ui = std::make_unique<ScriptedUserInteraction>();
@@ -345,7 +347,7 @@ void TestMainWindow::screenshot()
     QVERIFY(QProcess::execute("cp", {"-a", sample + "/.", copy.path()}) == 0);
     m_window->resize(1200, 760);
     m_window->OpenRecent(copy.path());
-    QVERIFY(m_window->Project()->IsOpen());
+    QVERIFY2(m_window->Project()->IsOpen(), m_ui->messages.isEmpty() ? "" : qPrintable(m_ui->messages.first().text));
     m_window->StructureTree()->expandAll();
     QTest::qWait(50);
     const QString out = QStringLiteral(TW_BINARY_DIR "/screenshots/mainwindow.png");

@@ -59,6 +59,7 @@ TformMain::TformMain(TmoduleMain *module, QWidget *parent)
     createMenus();
     connectActions();
     refreshCaption();
+    updateEmptyHint();
     m_recent.load(configFile("MRU.ini"));
     rebuildRecentMenu();
     RefreshProfileMenus();
@@ -205,11 +206,18 @@ void TformMain::createWidgets()
         if (MaybeSavePage(index))
             CloseEditorPage(index);
     });
+    // Shown instead of the empty page control, so a new user knows where to start.
+    m_emptyHint = new QLabel(m_contentPanel);
+    m_emptyHint->setObjectName(QStringLiteral("EmptyHint"));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setWordWrap(true);
+    m_emptyHint->setForegroundRole(QPalette::PlaceholderText);
     auto *layout = new QVBoxLayout(m_contentPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_contentCaption);
     layout->addWidget(m_pages, 1);
+    layout->addWidget(m_emptyHint, 1);
     setCentralWidget(m_contentPanel);
     statusBar()->showMessage(tr("Ready"));
 }
@@ -482,8 +490,19 @@ bool TformMain::MaybeSaveEditors()
     return true;
 }
 
+void TformMain::updateEmptyHint()
+{
+    const bool empty = m_pages->count() == 0;
+    m_pages->setVisible(!empty);
+    m_emptyHint->setVisible(empty);
+    m_emptyHint->setText(m_project->IsOpen()
+                             ? tr("Double-click an item in the structure tree to open it.")
+                             : tr("Create a project with New, or open one with Open."));
+}
+
 void TformMain::pageChanged(int index)
 {
+    updateEmptyHint();
     if (!m_pageChangeEnabled)
         return;
     TBaseFrame *frame = EditorOfPage(index);
@@ -595,6 +614,7 @@ void TformMain::OpenRecent(const QString &folder)
     CloseProjectEditors();
     m_project->OpenProject(folder);
     RefreshProfileMenus();
+    updateEmptyHint();
     UpdateActions();
 }
 
@@ -603,6 +623,7 @@ void TformMain::newProject()
     if (!MaybeSaveEditors())
         return;
     m_project->NewProject();
+    updateEmptyHint();
     RefreshProfileMenus();
     UpdateActions();
 }
@@ -612,6 +633,7 @@ void TformMain::openProject()
     if (!MaybeSaveEditors())
         return;
     m_project->OpenProjectPrompt();
+    updateEmptyHint();
     RefreshProfileMenus();
     UpdateActions();
 }

@@ -78,6 +78,7 @@ private:
     void connectActions();
     void rebuildRecentMenu();
     void pageChanged(int index);
+    void updateEmptyHint();
     void pageModifiedChanged(TBaseFrame *frame);
     void updatePageCaption(int index);
     void treeContextMenu(const QPoint &pos);
@@ -93,6 +94,7 @@ private:
     QTabWidget *m_pages = nullptr;
     QWidget *m_contentPanel = nullptr;
     QLabel *m_contentCaption = nullptr;
+    QLabel *m_emptyHint = nullptr;
     QMenu *m_recentMenu = nullptr;
     QMenu *m_profileMenu = nullptr;
     QMenu *m_treeMenu = nullptr;
