@@ -1,5 +1,6 @@
 #include "AppFolders.h"
 #include "PathUtils.h"
+#include "RegisterEditorPages.h"
 #include "ErrorReportingApplication.h"
 #include "TAppInfoReader.h"
 #include "TformMain.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
                                  QStringLiteral("[PROJECT_ROOT]"));
     parser.process(app);
 
+    RegisterEditorPages();
     WidgetUserInteraction interaction;
     UserInteraction::install(&interaction);
 

@@ -1,0 +1,7 @@
+#include "RegisterEditorPages.h"
+
+// Each editor's UI library declares its registration function here; one line each.
+
+void RegisterEditorPages()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes every editor page of the program known to the main window.
+void RegisterEditorPages();
