@@ -93,6 +93,7 @@ private slots:
         QVERIFY(s.FindNode(p.Milestones.get())->Expanded);
         QVERIFY(s.FindNode(p.Roadmaps.get())->Expanded);
         QVERIFY(!s.FindNode(p.Participants.get())->Expanded);
+        QVERIFY(s.data(s.IndexOfNode(s.FindNode(p.Roadmaps.get())), TStructure::ExpandedRole).toBool());
     }
 
     void publicChoiceMovesNode()
@@ -113,6 +114,7 @@ private slots:
         QVERIFY(p.Structure->AddItem());
         TMilestone *m = p.Milestones->Milestone(0);
         QCOMPARE(p.Structure->FindNode(m)->Parent->Caption, QStringLiteral("Internal"));
+        QVERIFY(m->FolderUid().isNull()); // no reference to a folder that is never saved
         m->SetPublic(true);
         QCOMPARE(p.Structure->FindNode(m)->Parent, publicNode);
     }
