@@ -104,7 +104,9 @@ bool TBaseStructItems::AddNewItem(TFolder *folder)
     TStructure &s = *m_project->Structure;
     TStructNode *parent = folder ? s.FindNode(folder) : s.FindNode(this);
     item->AddToTree(parent, s);
-    if (folder)
+    // System folders get new uids at every build and are never saved: a reference to
+    // one could never resolve. Items sit in them through their folder id.
+    if (folder && !folder->IsSystem)
         item->SetFolderUid(folder->Uid);
     return true;
 }

@@ -646,6 +646,7 @@ QVariant TStructure::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case NodeKindRole: return int(n->Kind);
+    case ExpandedRole: return n->Expanded;
     case StaticTextRole: return column == 0 ? NodeStaticText(n) : QString();
     case ImageIndexRole: return column == 0 ? NodeImage(n) : -1;
     case BoldRole: return column == 0 && isRoot;
