@@ -1207,7 +1207,7 @@ void TCodeEdit::mousePressEvent(QMouseEvent *event)
 
 void TCodeEdit::autoScrollStep()
 {
-    if (m_mouseState == msIdle || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (m_mouseState == msIdle) {
         m_autoScrollTimer.stop();
         return;
     }
@@ -1387,19 +1387,31 @@ void TCodeEdit::changeEvent(QEvent *event)
 void TCodeEdit::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&TCodeEdit::OnDropFiles)) {
-        m_dropFilesConnected = true;
-        setAcceptDrops(true);
-        viewport()->setAcceptDrops(true);
+        ++m_dropFilesConnections;
+        updateDropAcceptance();
     }
 }
 
 void TCodeEdit::disconnectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&TCodeEdit::OnDropFiles) || !signal.isValid()) {
-        m_dropFilesConnected = isSignalConnected(QMetaMethod::fromSignal(&TCodeEdit::OnDropFiles));
-        setAcceptDrops(m_dropFilesConnected);
-        viewport()->setAcceptDrops(m_dropFilesConnected);
+    // Called with the connection lock held: count instead of asking isSignalConnected().
+    if (signal == QMetaMethod::fromSignal(&TCodeEdit::OnDropFiles)) {
+        m_dropFilesConnections = std::max(0, m_dropFilesConnections - 1);
+        updateDropAcceptance();
+    } else if (!signal.isValid()) {
+        // A disconnect of everything: look again once the lock is released.
+        QMetaObject::invokeMethod(this, [this] {
+            m_dropFilesConnections = isSignalConnected(QMetaMethod::fromSignal(&TCodeEdit::OnDropFiles)) ? 1 : 0;
+            updateDropAcceptance();
+        }, Qt::QueuedConnection);
     }
+}
+
+void TCodeEdit::updateDropAcceptance()
+{
+    m_dropFilesConnected = m_dropFilesConnections > 0;
+    setAcceptDrops(m_dropFilesConnected);
+    viewport()->setAcceptDrops(m_dropFilesConnected);
 }
 
 namespace {

@@ -192,6 +192,7 @@ private:
     void recordTyped(int key, QPoint pointBefore, int offsetBefore);
     void recordDeleted(int key, QPoint pointAfter, int offsetAfter, const QString &removed);
     void restartCaretBlink();
+    void updateDropAcceptance();
     QRect caretRect() const;
     QString expandTabs(const QString &text) const;
 
@@ -238,5 +239,6 @@ private:
     QTimer m_autoScrollTimer;
 
     bool m_dropFilesConnected = false;
+    int m_dropFilesConnections = 0;
     bool m_destroying = false;
 };
