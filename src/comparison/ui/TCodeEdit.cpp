@@ -483,14 +483,27 @@ void TCodeEdit::LinesAssigned()
     m_undo.Clear();
 }
 
-void TCodeEdit::LinesChanged()
+void TCodeEdit::LinesChanged(bool bulk)
 {
     updateAutoGutter();
     placeCaret(m_caretPos);
     m_selAnchor = std::clamp(m_selAnchor, 0, m_lines->EndOffset());
-    updateScrollBars();
     setTopLine(m_topLine);
     setLeftCol(m_leftCol);
+    if (bulk) {
+        refreshAfterChange();
+    } else if (!m_refreshPending) {
+        // Single changes outside a bracket (a loop of Add calls) share one refresh
+        // of the scroll bars: resizing a scroll bar relays out the whole area.
+        m_refreshPending = true;
+        QMetaObject::invokeMethod(this, &TCodeEdit::refreshAfterChange, Qt::QueuedConnection);
+    }
+}
+
+void TCodeEdit::refreshAfterChange()
+{
+    m_refreshPending = false;
+    updateScrollBars();
     viewport()->update();
 }
 

@@ -160,7 +160,7 @@ private:
     void LinesLengthSeen(int length) override;
     void LinesCleared() override;
     void LinesAssigned() override;
-    void LinesChanged() override;
+    void LinesChanged(bool bulk) override;
     void LinesRepaint() override;
     bool LinesOwnerDestroying() const override { return m_destroying; }
 
@@ -175,6 +175,7 @@ private:
     void updateMetrics();
     void updateLayout(bool pageMayHaveGrown);
     void updateScrollBars();
+    void refreshAfterChange();
     void updateAutoGutter();
     void setTopLine(int line);
     void setLeftCol(int col);
@@ -218,6 +219,7 @@ private:
     int m_leftCol = 0;
     int m_longestLine = 60;
     bool m_settingScrollBars = false;
+    bool m_refreshPending = false;
 
     QPoint m_caretPos{0, 0};
     int m_caretOffset = 0;

@@ -28,7 +28,7 @@ public:
     void LinesLengthSeen(int length) override { longest = std::max(longest, length); }
     void LinesCleared() override { ++cleared; }
     void LinesAssigned() override { ++assigned; }
-    void LinesChanged() override { ++changed; }
+    void LinesChanged(bool) override { ++changed; }
     void LinesRepaint() override { ++repaints; }
     bool LinesOwnerDestroying() const override { return false; }
 

@@ -41,14 +41,14 @@ void TLines::shiftOffsets(int from, int delta)
         m_lines[i].Obj.Offset += delta;
 }
 
-void TLines::changed()
+void TLines::changed(bool bulk)
 {
     if (m_updateCount > 0) {
         m_changedInUpdate = true;
         return;
     }
     if (m_owner && !m_owner->LinesOwnerDestroying())
-        m_owner->LinesChanged();
+        m_owner->LinesChanged(bulk);
     emit OnChange();
 }
 
@@ -262,7 +262,7 @@ void TLines::EndUpdate()
         return;
     if (--m_updateCount == 0 && m_changedInUpdate) {
         m_changedInUpdate = false;
-        changed();
+        changed(true);
     }
 }
 

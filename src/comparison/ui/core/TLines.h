@@ -85,7 +85,7 @@ private:
 
     void checkIndex(int index, bool allowEnd) const;
     void shiftOffsets(int from, int delta);
-    void changed();
+    void changed(bool bulk = false);
     QColor defaultColor() const;
     void lengthSeen(int length);
 

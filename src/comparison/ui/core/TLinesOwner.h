@@ -17,8 +17,8 @@ public:
     // The store is taking a whole new text: forget the undo steps.
     virtual void LinesAssigned() = 0;
     // Text or structure changed (outside an update bracket): refresh scroll bars,
-    // gutter and paint.
-    virtual void LinesChanged() = 0;
+    // gutter and paint. bulk is set when an update bracket closed.
+    virtual void LinesChanged(bool bulk) = 0;
     // Only line attributes (colour, tag, highlights) changed: repaint.
     virtual void LinesRepaint() = 0;
     // True while the owner is being torn down; no more notifications then.
