@@ -471,8 +471,8 @@ void TCodeEdit::LinesCleared()
     m_longestLine = 60;
     if (m_autoLineNum)
         m_gutterWidth = 20;
-    m_topLine = 0;
-    m_leftCol = 0;
+    setTopLine(0);
+    setLeftCol(0);
     m_caretPos = QPoint(0, 0);
     m_selAnchor = 0;
     m_caretOffset = 0;
@@ -567,8 +567,17 @@ void TCodeEdit::InsertChar(int key)
         }
 
         QPoint newPos = m_caretPos;
-        if (key == 13) {
+        // Replacing the whole text leaves an empty store; typing starts a line again.
+        auto deleteSelectionKeepLine = [&] {
             DeleteSelection();
+            if (lines.Count() == 0) {
+                lines.Add(QString());
+                placeCaret(QPoint(0, 0));
+                collapseSelection();
+            }
+        };
+        if (key == 13) {
+            deleteSelectionKeepLine();
             const QPoint before = m_caretPos;
             const int offsetBefore = m_caretOffset;
             const QString s = lines.Get(before.y());
@@ -584,7 +593,7 @@ void TCodeEdit::InsertChar(int key)
             placeCaret(newPos);
             recordTyped(key, before, offsetBefore);
         } else if (key == 9 || isChar) {
-            DeleteSelection();
+            deleteSelectionKeepLine();
             const QPoint before = m_caretPos;
             const int offsetBefore = m_caretOffset;
             QString s = lines.Get(before.y());

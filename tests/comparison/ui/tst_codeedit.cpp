@@ -67,6 +67,7 @@ private slots:
     void mouseClickAndDoubleClick();
     void dragMovesSelection_data();
     void dragMovesSelection();
+    void selectingPastTheEdgeScrolls();
     void droppedFilesSignal();
     void scrollToLineAndScrollBar();
     void wheelScrolls();
@@ -295,6 +296,19 @@ void TestCodeEdit::wholeTextSelectionDelete()
     edit->Undo();
     QCOMPARE(textOf(*edit), QStringList({"first", "second", "third"}));
     QCOMPARE(edit->GetSelText(), QString("first\r\nsecond\r\nthird"));
+    // Typing over the whole text starts a fresh line.
+    edit->SelectAll();
+    QTest::keyClick(edit.get(), Qt::Key_N);
+    QCOMPARE(textOf(*edit), QStringList({"n"}));
+    edit->SelectAll();
+    QTest::keyClick(edit.get(), Qt::Key_Return);
+    QCOMPARE(textOf(*edit), QStringList({"", ""}));
+    QCOMPARE(edit->CaretPos(), QPoint(0, 1));
+    edit->Undo();
+    edit->Undo();
+    edit->Undo();
+    edit->Undo();
+    QCOMPARE(textOf(*edit), QStringList({"first", "second", "third"}));
     // A partial multi-line selection joins its first and last lines.
     edit->Select(2, edit->Lines().OffsetOf(QPoint(3, 2)));
     QTest::keyClick(edit.get(), Qt::Key_Backspace);
@@ -483,6 +497,28 @@ void TestCodeEdit::dragMovesSelection()
         edit->Redo();
         QCOMPARE(textOf(*edit), after);
     }
+}
+
+void TestCodeEdit::selectingPastTheEdgeScrolls()
+{
+    auto edit = makeEdit(QStringList(200, QString("text")));
+    QWidget *vp = edit->viewport();
+    const QPoint from(edit->GutterWidth() + 20, TCodeEdit::TopMargin + edit->LineHeight() * 2);
+    const QPoint bottom(from.x(), vp->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, from, vp->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent move(QEvent::MouseMove, bottom, vp->mapToGlobal(bottom), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &move);
+    QCOMPARE(edit->TopLine(), 1);
+    // Resting at the edge keeps scrolling and extending the selection.
+    QTRY_VERIFY(edit->TopLine() >= 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, bottom, vp->mapToGlobal(bottom), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(vp, &release);
+    const int top = edit->TopLine();
+    QVERIFY(edit->CaretPos().y() >= top + edit->VisibleLines() - 1);
+    QCOMPARE(edit->SelAnchor(), edit->Lines().OffsetOf(QPoint(2, 2)));
+    QTest::qWait(150);
+    QCOMPARE(edit->TopLine(), top);
 }
 
 void TestCodeEdit::droppedFilesSignal()
