@@ -56,6 +56,14 @@ int main(int argc, char **argv)
             edit.Lines().Add(s);
         edit.Lines().EndUpdate();
     });
+    edit.Lines().Clear();
+    timed("Reserve, then Add 1,000,000 lines in a bracket", [&] {
+        edit.Lines().BeginUpdate();
+        edit.Lines().Reserve(LineCount);
+        for (const QString &s : source)
+            edit.Lines().Add(s);
+        edit.Lines().EndUpdate();
+    });
     timed("Assign 1,000,000 lines", [&] { edit.Lines().Assign(source); });
     timed("first paint (grab)", [&] { (void)edit.grab(); });
     timed("paint after ScrollToLine(500000)", [&] {

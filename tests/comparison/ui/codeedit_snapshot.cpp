@@ -13,7 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: codeedit_snapshot <text file> <out.png> [focus]\n");
+        std::fprintf(stderr, "usage: codeedit_snapshot <text file> <out.png> [focus|nofocus]\n");
         return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[1]));
@@ -64,12 +64,17 @@ int main(int argc, char **argv)
         left.Lines().Put(19, left.Lines()[19] + QStringLiteral("\t/* edited */"));
         left.Select(left.Lines().GetLineObj(16).Offset + 2, left.Lines().GetLineObj(18).Offset + 5);
     }
-    const bool focus = argc > 3;
+    const bool focus = argc > 3 && QByteArray(argv[3]) == "focus";
     left.move(5, 5);
     right.move(565, 5);
     window.show();
-    if (focus)
+    QApplication::processEvents();
+    if (focus) {
         left.setFocus();
+    } else {
+        left.clearFocus();
+        right.clearFocus();
+    }
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 class TLinesOwner;
@@ -35,6 +36,8 @@ public:
     void InsertLines(int index, const QStringList &lines);
     void DeleteLines(int index, int count);
     void Clear();
+    // Room for count lines, for a caller about to add that many.
+    void Reserve(int count) { m_lines.reserve(size_t(std::max(0, count))); }
     // Takes the text, colours and tags of another store; the undo steps of the
     // owner are dropped and the store is left unmodified.
     void Assign(const TLines &source);
