@@ -72,6 +72,7 @@ private slots:
     void scrollToLineAndScrollBar();
     void wheelScrolls();
     void changeNotifications();
+    void keyDownHandlerAndAlt();
     void paintColoursAndGutter();
     void gutterFromTagsOrBlank();
     void colourChangeRecoloursLines();
@@ -587,6 +588,13 @@ void TestCodeEdit::scrollToLineAndScrollBar()
     edit->ScrollToLine(10);
     QCOMPARE(edit->CaretPos(), QPoint(0, 90000));
     QCOMPARE(viewportImage(*edit).isNull(), false);
+
+    // Lines added one at a time outside a bracket share one scroll-bar refresh.
+    edit->Lines().Clear();
+    for (int i = 0; i < 500; ++i)
+        edit->Lines().Add(QString::number(i));
+    QTRY_COMPARE(bar->maximum(), edit->MaxTopLine());
+    QCOMPARE(edit->MaxTopLine(), 500 - edit->VisibleLines() + 1);
 }
 
 void TestCodeEdit::wheelScrolls()
@@ -622,6 +630,24 @@ void TestCodeEdit::changeNotifications()
     QCOMPARE(changed.count(), 1);
     QTest::keyClick(edit.get(), Qt::Key_Delete, Qt::ControlModifier); // does nothing
     QCOMPARE(changed.count(), 1);
+}
+
+void TestCodeEdit::keyDownHandlerAndAlt()
+{
+    auto edit = makeEdit({"ab"});
+    QList<int> seen;
+    connect(edit.get(), &TCodeEdit::OnKeyDown, this, [&](QKeyEvent *event, bool &handled) {
+        seen << event->key();
+        handled = event->key() == Qt::Key_X;
+    });
+    QTest::keyClick(edit.get(), Qt::Key_X);
+    QTest::keyClick(edit.get(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(textOf(*edit), QStringList({"ab"}));
+    QCOMPARE(edit->CaretPos(), QPoint(0, 0));
+    QTest::keyClick(edit.get(), Qt::Key_Y);
+    QCOMPARE(textOf(*edit), QStringList({"yab"}));
+    seen.removeAll(Qt::Key_Alt); // QTest presses the modifier key first
+    QCOMPARE(seen, (QList<int>{Qt::Key_X, Qt::Key_Right, Qt::Key_Y}));
 }
 
 void TestCodeEdit::paintColoursAndGutter()
