@@ -1,0 +1,320 @@
+#include "TLines.h"
+
+#include "AppError.h"
+#include "TLinesOwner.h"
+
+#include <algorithm>
+
+TLines::TLines(TLinesOwner *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
+
+TLines::~TLines() = default;
+
+void TLines::checkIndex(int index, bool allowEnd) const
+{
+    const int limit = allowEnd ? Count() : Count() - 1;
+    if (index < 0 || index > limit)
+        throw AppError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+const QString &TLines::Get(int index) const
+{
+    checkIndex(index, false);
+    return m_lines[size_t(index)].Text;
+}
+
+QColor TLines::defaultColor() const
+{
+    return m_owner ? m_owner->LinesDefaultColor() : QColor(Qt::white);
+}
+
+void TLines::lengthSeen(int length)
+{
+    if (m_owner)
+        m_owner->LinesLengthSeen(length);
+}
+
+void TLines::shiftOffsets(int from, int delta)
+{
+    if (delta == 0)
+        return;
+    for (size_t i = size_t(from); i < m_lines.size(); ++i)
+        m_lines[i].Obj.Offset += delta;
+}
+
+void TLines::changed(bool bulk)
+{
+    if (m_updateCount > 0) {
+        m_changedInUpdate = true;
+        return;
+    }
+    if (m_owner && !m_owner->LinesOwnerDestroying())
+        m_owner->LinesChanged(bulk);
+    emit OnChange();
+}
+
+int TLines::Add(const QString &s)
+{
+    Insert(Count(), s);
+    return Count() - 1;
+}
+
+void TLines::Insert(int index, const QString &s)
+{
+    checkIndex(index, true);
+    Entry e;
+    e.Text = s;
+    e.Obj.Len = int(s.size());
+    if (index > 0) {
+        const TLineObj &prev = m_lines[size_t(index - 1)].Obj;
+        e.Obj.Offset = prev.Offset + prev.Len + 2;
+    }
+    e.Obj.Modified = true;
+    e.Obj.Color = defaultColor();
+    e.Obj.Tag = 0;
+    const int delta = e.Obj.Len + 2;
+    m_lines.insert(m_lines.begin() + index, std::move(e));
+    shiftOffsets(index + 1, delta);
+    m_modified = true;
+    lengthSeen(int(s.size()));
+    changed();
+}
+
+void TLines::Put(int index, const QString &s)
+{
+    checkIndex(index, false);
+    Entry &e = m_lines[size_t(index)];
+    const int delta = int(s.size()) - e.Obj.Len;
+    e.Text = s;
+    e.Obj.Len = int(s.size());
+    e.Obj.Modified = true;
+    // Character ranges refer to the old text.
+    e.Obj.Highlights.clear();
+    m_modified = true;
+    lengthSeen(int(s.size()));
+    shiftOffsets(index + 1, delta);
+    changed();
+}
+
+void TLines::Delete(int index)
+{
+    checkIndex(index, false);
+    const int delta = m_lines[size_t(index)].Obj.Len + 2;
+    m_lines.erase(m_lines.begin() + index);
+    shiftOffsets(index, -delta);
+    m_modified = true;
+    changed();
+}
+
+void TLines::InsertLines(int index, const QStringList &lines)
+{
+    checkIndex(index, true);
+    if (lines.isEmpty())
+        return;
+    int offset = 0;
+    if (index > 0) {
+        const TLineObj &prev = m_lines[size_t(index - 1)].Obj;
+        offset = prev.Offset + prev.Len + 2;
+    }
+    const QColor color = defaultColor();
+    std::vector<Entry> fresh(size_t(lines.size()));
+    int longest = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        Entry &e = fresh[size_t(i)];
+        e.Text = lines.at(i);
+        e.Obj.Len = int(e.Text.size());
+        e.Obj.Offset = offset;
+        e.Obj.Color = color;
+        offset += e.Obj.Len + 2;
+        longest = std::max(longest, e.Obj.Len);
+    }
+    const int delta = offset - fresh.front().Obj.Offset;
+    m_lines.insert(m_lines.begin() + index, std::make_move_iterator(fresh.begin()),
+                   std::make_move_iterator(fresh.end()));
+    shiftOffsets(index + int(lines.size()), delta);
+    m_modified = true;
+    lengthSeen(longest);
+    changed();
+}
+
+void TLines::DeleteLines(int index, int count)
+{
+    if (count <= 0)
+        return;
+    checkIndex(index, false);
+    checkIndex(index + count - 1, false);
+    const int delta = m_lines[size_t(index + count - 1)].Obj.Offset + m_lines[size_t(index + count - 1)].Obj.Len + 2
+                      - m_lines[size_t(index)].Obj.Offset;
+    m_lines.erase(m_lines.begin() + index, m_lines.begin() + index + count);
+    shiftOffsets(index, -delta);
+    m_modified = true;
+    changed();
+}
+
+void TLines::Clear()
+{
+    if (m_owner && !m_owner->LinesOwnerDestroying())
+        m_owner->LinesCleared();
+    const bool hadLines = !m_lines.empty();
+    m_lines.clear();
+    m_lines.shrink_to_fit();
+    if (hadLines)
+        changed();
+}
+
+void TLines::Assign(const TLines &source)
+{
+    if (&source == this)
+        return;
+    if (m_owner)
+        m_owner->LinesAssigned();
+    BeginUpdate();
+    Clear();
+    m_lines.reserve(source.m_lines.size());
+    for (const Entry &src : source.m_lines) {
+        const int index = Add(src.Text);
+        TLineObj &obj = m_lines[size_t(index)].Obj;
+        obj.Color = src.Obj.Color;
+        obj.Tag = src.Obj.Tag;
+        obj.Highlights = src.Obj.Highlights;
+    }
+    m_changedInUpdate = true;
+    EndUpdate();
+    SetModified(false);
+}
+
+void TLines::Assign(const QStringList &source)
+{
+    if (m_owner)
+        m_owner->LinesAssigned();
+    BeginUpdate();
+    Clear();
+    m_lines.reserve(size_t(source.size()));
+    for (const QString &s : source)
+        Add(s);
+    m_changedInUpdate = true;
+    EndUpdate();
+    SetModified(false);
+}
+
+int TLines::AddObject(const QString &, void *)
+{
+    throw AppError(QStringLiteral("TLines.AddObject - invalid method"));
+}
+
+void TLines::InsertObject(int, const QString &, void *)
+{
+    throw AppError(QStringLiteral("TLines.InsertObject - invalid method"));
+}
+
+TLineObj &TLines::GetLineObj(int index)
+{
+    if (index < 0 || index >= Count())
+        throw AppError(QStringLiteral("TLines.GetLineObj() - index out of bounds."));
+    return m_lines[size_t(index)].Obj;
+}
+
+const TLineObj &TLines::GetLineObj(int index) const
+{
+    return const_cast<TLines *>(this)->GetLineObj(index);
+}
+
+void TLines::SetLineColor(int index, const QColor &color)
+{
+    GetLineObj(index).Color = color;
+    if (m_owner && m_updateCount == 0)
+        m_owner->LinesRepaint();
+}
+
+void TLines::SetLineTag(int index, int tag)
+{
+    GetLineObj(index).Tag = tag;
+    if (m_owner && m_updateCount == 0)
+        m_owner->LinesRepaint();
+}
+
+void TLines::SetHighlights(int index, const QList<TCharRange> &ranges)
+{
+    GetLineObj(index).Highlights = ranges;
+    if (m_owner && m_updateCount == 0)
+        m_owner->LinesRepaint();
+}
+
+void TLines::SetModified(bool value)
+{
+    if (value == m_modified)
+        return;
+    m_modified = value;
+    for (Entry &e : m_lines)
+        e.Obj.Modified = value;
+    if (m_owner && m_updateCount == 0)
+        m_owner->LinesRepaint();
+}
+
+void TLines::BeginUpdate()
+{
+    if (m_updateCount++ == 0)
+        m_changedInUpdate = false;
+}
+
+void TLines::EndUpdate()
+{
+    if (m_updateCount == 0)
+        return;
+    if (--m_updateCount == 0 && m_changedInUpdate) {
+        m_changedInUpdate = false;
+        changed(true);
+    }
+}
+
+int TLines::OffsetOf(QPoint point) const
+{
+    if (m_lines.empty())
+        return 0;
+    const int line = std::clamp(point.y(), 0, Count() - 1);
+    const TLineObj &obj = m_lines[size_t(line)].Obj;
+    return obj.Offset + std::clamp(point.x(), 0, obj.Len);
+}
+
+QPoint TLines::PointOf(int offset) const
+{
+    if (m_lines.empty())
+        return QPoint(0, 0);
+    // Last line whose offset is at most offset.
+    auto it = std::upper_bound(m_lines.begin(), m_lines.end(), offset,
+                               [](int value, const Entry &e) { return value < e.Obj.Offset; });
+    const int line = it == m_lines.begin() ? 0 : int(it - m_lines.begin()) - 1;
+    const TLineObj &obj = m_lines[size_t(line)].Obj;
+    return QPoint(std::clamp(offset - obj.Offset, 0, obj.Len), line);
+}
+
+int TLines::EndOffset() const
+{
+    if (m_lines.empty())
+        return 0;
+    const TLineObj &last = m_lines.back().Obj;
+    return last.Offset + last.Len;
+}
+
+QString TLines::Text() const
+{
+    QString out;
+    qsizetype total = 0;
+    for (const Entry &e : m_lines)
+        total += e.Text.size() + 2;
+    out.reserve(total);
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (i > 0)
+            out += QLatin1String("\r\n");
+        out += m_lines[i].Text;
+    }
+    return out;
+}
+
+QStringList TLines::ToStringList() const
+{
+    QStringList out;
+    out.reserve(Count());
+    for (const Entry &e : m_lines)
+        out.append(e.Text);
+    return out;
+}
