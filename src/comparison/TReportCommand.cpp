@@ -1,0 +1,171 @@
+#include "TReportCommand.h"
+
+#include "TDiff.h"
+#include "TDiffReport.h"
+#include "TDiffRows.h"
+#include "TTextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void complain(const QString &message)
+{
+    const QByteArray text = QStringLiteral("duoscan: %1\n").arg(message).toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+bool isModeArgument(const char *arg)
+{
+    static const char *const names[] = {"--help", "-h", "--ignore-case", "--ignore-blanks",
+                                        "--diffs-only"};
+    if (std::strcmp(arg, "--report") == 0 || std::strncmp(arg, "--report=", 9) == 0)
+        return true;
+    for (const char *name : names)
+        if (std::strcmp(arg, name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TReportCommand::wanted(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (isModeArgument(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+QString TReportCommand::helpText()
+{
+    return QStringLiteral(
+        "Usage: duoscan [FILE1 FILE2]\n"
+        "       duoscan --report OUT [--ignore-case] [--ignore-blanks] [--diffs-only] FILE1 FILE2\n"
+        "       duoscan --help\n"
+        "\n"
+        "Duoscan compares two text files side by side. Without --report it opens its\n"
+        "window; given two paths, it loads and compares them at once.\n"
+        "\n"
+        "Options:\n"
+        "  --report OUT     Compare FILE1 with FILE2 without a window and write the\n"
+        "                   difference report to OUT (\"-\" writes it to standard output).\n"
+        "  --ignore-case    Lines that differ only in letter case count as equal.\n"
+        "  --ignore-blanks  Spaces and tabs are ignored wherever they stand.\n"
+        "  --diffs-only     Build the rows with the common lines left out, as \"Show\n"
+        "                   Diffs Only\" does; the report lists the same runs either way.\n"
+        "  -h, --help       Show this help and exit.\n"
+        "\n"
+        "Exit status with --report: 0 when the files are equal (under the options given),\n"
+        "1 when they differ, 2 on trouble (a file missing or unreadable, a bad argument,\n"
+        "the report not written); the reason goes to standard error.\n");
+}
+
+int TReportCommand::run(const QStringList &arguments)
+{
+    QString output;
+    bool haveOutput = false, ignoreCase = false, ignoreBlanks = false, diffsOnly = false;
+    QStringList files;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
+            files.append(arg);
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            const QByteArray text = helpText().toLocal8Bit();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            std::fflush(stdout);
+            return Equal;
+        } else if (arg == QLatin1String("--report")) {
+            if (i + 1 >= arguments.size()) {
+                complain(QStringLiteral("--report needs the name of the report file (or - for standard output)"));
+                return Trouble;
+            }
+            output = arguments.at(++i);
+            haveOutput = true;
+        } else if (arg.startsWith(QLatin1String("--report="))) {
+            output = arg.mid(9);
+            haveOutput = true;
+        } else if (arg == QLatin1String("--ignore-case")) {
+            ignoreCase = true;
+        } else if (arg == QLatin1String("--ignore-blanks")) {
+            ignoreBlanks = true;
+        } else if (arg == QLatin1String("--diffs-only")) {
+            diffsOnly = true;
+        } else {
+            complain(QStringLiteral("unknown option %1 (see duoscan --help)").arg(arg));
+            return Trouble;
+        }
+    }
+    if (!haveOutput || output.isEmpty()) {
+        complain(QStringLiteral("the comparison options need --report OUT (see duoscan --help)"));
+        return Trouble;
+    }
+    if (files.size() != 2) {
+        complain(QStringLiteral("--report needs exactly two files to compare, %1 given (see duoscan --help)")
+                     .arg(files.size()));
+        return Trouble;
+    }
+
+    TTextFile file1, file2;
+    QString error;
+    if (!file1.load(files.at(0), &error) || !file2.load(files.at(1), &error)) {
+        complain(error);
+        return Trouble;
+    }
+
+    TDiffRows rows;
+    bool equal = false;
+    {
+        const std::vector<quint32> hashes1 = file1.hashLines(ignoreCase, ignoreBlanks);
+        const std::vector<quint32> hashes2 = file2.hashLines(ignoreCase, ignoreBlanks);
+        if (file1.lineCount() > TDiff::MaxDLimit || file2.lineCount() > TDiff::MaxDLimit) {
+            complain(QStringLiteral("the files hold too many lines to compare (at most %1)").arg(TDiff::MaxDLimit));
+            return Trouble;
+        }
+        TDiff diff;
+        if (!diff.Compare(hashes1.data(), hashes2.data(), qint32(file1.lineCount()),
+                          qint32(file2.lineCount()))) {
+            complain(QStringLiteral("the comparison did not finish"));
+            return Trouble;
+        }
+        equal = diff.ChangeCount() == 0;
+        rows.build(diff.Changes(), qint32(file1.lineCount()), qint32(file2.lineCount()), diffsOnly);
+    }
+
+    TDiffReportHeader header;
+    header.Path1 = QFileInfo(files.at(0)).absoluteFilePath();
+    header.Path2 = QFileInfo(files.at(1)).absoluteFilePath();
+    header.Modified1 = file1.lastModified();
+    header.Modified2 = file2.lastModified();
+    header.Created = QDateTime::currentDateTime();
+    header.Locale = QLocale::system();
+    const TDiffReport::RowText text = TDiffReport::fileText(rows, file1, file2);
+
+    if (output == QLatin1String("-")) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text)
+            || !out.flush()) {
+            complain(QStringLiteral("cannot write the report to standard output: %1").arg(out.errorString()));
+            return Trouble;
+        }
+    } else {
+        QSaveFile out(output);
+        if (!out.open(QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text) || !out.commit()) {
+            complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
+            return Trouble;
+        }
+    }
+    return equal ? Equal : Different;
+}
