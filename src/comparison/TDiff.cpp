@@ -1,12 +1,11 @@
 #include "TDiff.h"
 
-#include "AppError.h"
-
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -94,7 +93,7 @@ void TDiff::Cancel()
 TDiffChange TDiff::GetChange(qsizetype Index) const
 {
     if (Index < 0 || Index >= ChangeCount())
-        throw AppError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+        throw std::out_of_range("TDiff::GetChange: list index out of bounds");
     return m_changes[size_t(Index)];
 }
 

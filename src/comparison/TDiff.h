@@ -57,7 +57,7 @@ public:
     void Clear();
 
     qsizetype ChangeCount() const { return qsizetype(m_changes.size()); }
-    // A copy of record Index; throws AppError for an index outside the list.
+    // A copy of record Index; throws std::out_of_range for an index outside the list.
     TDiffChange GetChange(qsizetype Index) const;
     const std::vector<TDiffChange> &Changes() const { return m_changes; }
 

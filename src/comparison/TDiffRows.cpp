@@ -1,6 +1,6 @@
 #include "TDiffRows.h"
 
-QColor TDiffColors::forKind(TRowKind kind) const
+quint32 TDiffColors::forKind(TRowKind kind) const
 {
     switch (kind) {
     case rkAdd:

@@ -2,7 +2,6 @@
 
 #include "TDiff.h"
 
-#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -27,15 +26,16 @@ struct TDiffRow
     qint32 Tag2() const { return hasRight() ? Line2 + 1 : 0; }
 };
 
-// The background colours of the rows.
+// The background colours of the rows as 0xRRGGBB (QColor::fromRgb takes them);
+// plain numbers keep this library free of the GUI module.
 struct TDiffColors
 {
-    QColor Window = QColor(255, 255, 255);
-    QColor AddColor = QColor(168, 204, 240);
-    QColor ModColor = QColor(138, 251, 111);
-    QColor DelColor = QColor(255, 119, 187);
+    quint32 Window = 0xFFFFFF;
+    quint32 AddColor = 0xA8CCF0;
+    quint32 ModColor = 0x8AFB6F;
+    quint32 DelColor = 0xFF77BB;
 
-    QColor forKind(TRowKind kind) const;
+    quint32 forKind(TRowKind kind) const;
 };
 
 // The aligned rows built from a change list: common lines side by side, a modified

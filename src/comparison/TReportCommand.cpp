@@ -4,6 +4,7 @@
 #include "TDiffReport.h"
 #include "TDiffRows.h"
 #include "TTextFile.h"
+#include "TTextScanner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,40 +119,46 @@ int TReportCommand::run(const QStringList &arguments)
         return Trouble;
     }
 
-    TTextFile file1, file2;
+    // The files are hashed and later reported straight from disk, never held whole.
+    TFileHashes hashes1, hashes2;
     QString error;
-    if (!file1.load(files.at(0), &error) || !file2.load(files.at(1), &error)) {
+    if (!hashes1.compute(files.at(0), ignoreCase, ignoreBlanks, &error)
+        || !hashes2.compute(files.at(1), ignoreCase, ignoreBlanks, &error)) {
         complain(error);
         return Trouble;
     }
+    const qint32 n1 = qint32(hashes1.Hashes.size()), n2 = qint32(hashes2.Hashes.size());
 
     TDiffRows rows;
     bool equal = false;
     {
-        const std::vector<quint32> hashes1 = file1.hashLines(ignoreCase, ignoreBlanks);
-        const std::vector<quint32> hashes2 = file2.hashLines(ignoreCase, ignoreBlanks);
-        if (file1.lineCount() > TDiff::MaxDLimit || file2.lineCount() > TDiff::MaxDLimit) {
-            complain(QStringLiteral("the files hold too many lines to compare (at most %1)").arg(TDiff::MaxDLimit));
-            return Trouble;
-        }
         TDiff diff;
-        if (!diff.Compare(hashes1.data(), hashes2.data(), qint32(file1.lineCount()),
-                          qint32(file2.lineCount()))) {
+        if (!diff.Compare(hashes1.Hashes.data(), hashes2.Hashes.data(), n1, n2)) {
             complain(QStringLiteral("the comparison did not finish"));
             return Trouble;
         }
+        hashes1.Hashes = {};
+        hashes2.Hashes = {};
         equal = diff.ChangeCount() == 0;
-        rows.build(diff.Changes(), qint32(file1.lineCount()), qint32(file2.lineCount()), diffsOnly);
+        rows.build(diff.Changes(), n1, n2, diffsOnly);
     }
 
+    TSequentialLines lines1, lines2;
+    if (!lines1.open(files.at(0), hashes1.Encoding, &error) || !lines2.open(files.at(1), hashes2.Encoding, &error)) {
+        complain(error);
+        return Trouble;
+    }
     TDiffReportHeader header;
     header.Path1 = QFileInfo(files.at(0)).absoluteFilePath();
     header.Path2 = QFileInfo(files.at(1)).absoluteFilePath();
-    header.Modified1 = file1.lastModified();
-    header.Modified2 = file2.lastModified();
+    header.Modified1 = hashes1.LastModified;
+    header.Modified2 = hashes2.LastModified;
     header.Created = QDateTime::currentDateTime();
     header.Locale = QLocale::system();
-    const TDiffReport::RowText text = TDiffReport::fileText(rows, file1, file2);
+    const TDiffReport::RowText text = [&](qsizetype row, int side) {
+        const TDiffRow &r = rows.row(row);
+        return side == 1 ? lines1.lineUtf8(r.Line1) : lines2.lineUtf8(r.Line2);
+    };
 
     if (output == QLatin1String("-")) {
         QFile out;
@@ -166,6 +173,10 @@ int TReportCommand::run(const QStringList &arguments)
             complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
             return Trouble;
         }
+    }
+    if (lines1.failed() || lines2.failed()) {
+        complain(QStringLiteral("a file could not be read again while writing the report"));
+        return Trouble;
     }
     return equal ? Equal : Different;
 }

@@ -1,9 +1,35 @@
-#include "AppFolders.h"
-#include "ErrorReportingApplication.h"
 #include "TReportCommand.h"
 
 #include <QCoreApplication>
-#include <QMainWindow>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+// The program window lives in a module beside the program (see DuoscanWindow.cpp).
+int runWindow(int argc, char **argv)
+{
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QString module = QFileInfo(exe).absolutePath() + QStringLiteral("/duoscan_window.so");
+    void *handle = dlopen(QFile::encodeName(module).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "duoscan: cannot load the program window: %s\n", dlerror());
+        return 2;
+    }
+    using WindowMain = int (*)(int, char **);
+    auto windowMain = reinterpret_cast<WindowMain>(dlsym(handle, "duoscanWindowMain"));
+    if (!windowMain) {
+        std::fprintf(stderr, "duoscan: %s is not the duoscan window module\n",
+                     QFile::encodeName(module).constData());
+        return 2;
+    }
+    return windowMain(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -13,13 +39,5 @@ int main(int argc, char **argv)
         QCoreApplication::setApplicationName(QStringLiteral("Duoscan"));
         return TReportCommand::run(QCoreApplication::arguments());
     }
-
-    ErrorReportingApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Duoscan"));
-    AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("duoscan"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Duoscan - comparison not available in this build"));
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    return runWindow(argc, argv);
 }

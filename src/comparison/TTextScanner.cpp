@@ -1,0 +1,235 @@
+#include "TTextScanner.h"
+
+#include "HashUnit.h"
+#include "TDiff.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool isAsciiBytes(const char *p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) & 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TTextScanner::TTextScanner(qsizetype bufferSize) : m_buf(size_t(std::max<qsizetype>(bufferSize, 16))) {}
+
+bool TTextScanner::open(const QString &path, QString *error)
+{
+    close();
+    if (QFileInfo(path).isDir()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is a folder, not a file").arg(path);
+        return false;
+    }
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, m_file.errorString());
+        return false;
+    }
+    if (!fill() && m_failed) {
+        if (error)
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, m_file.errorString());
+        return false;
+    }
+    if (m_end >= 3 && std::memcmp(m_buf.data(), "\xEF\xBB\xBF", 3) == 0) {
+        m_bom = true;
+        m_pos = 3;
+        m_nextCr = std::max(m_nextCr, m_pos);
+    }
+    return true;
+}
+
+void TTextScanner::close()
+{
+    m_file.close();
+    m_pos = m_end = m_nextCr = 0;
+    m_eof = m_failed = m_bom = false;
+    m_index = -1;
+}
+
+// Moves the unread rest to the front and reads more; grows the buffer when the
+// rest fills it. False when nothing more could be read.
+bool TTextScanner::fill()
+{
+    if (m_eof)
+        return false;
+    const qsizetype rest = m_end - m_pos;
+    if (m_pos > 0) {
+        std::memmove(m_buf.data(), m_buf.data() + m_pos, size_t(rest));
+        m_nextCr -= m_pos;
+        m_pos = 0;
+        m_end = rest;
+    }
+    if (m_end == qsizetype(m_buf.size()))
+        m_buf.resize(m_buf.size() * 2);
+    const qint64 got = m_file.read(m_buf.data() + m_end, qint64(m_buf.size()) - m_end);
+    if (got < 0) {
+        m_failed = true;
+        m_eof = true;
+        return false;
+    }
+    if (got == 0) {
+        m_eof = true;
+        return false;
+    }
+    const qsizetype oldEnd = m_end;
+    m_end += qsizetype(got);
+    if (m_nextCr >= oldEnd || m_nextCr < m_pos) {
+        const void *cr = std::memchr(m_buf.data() + oldEnd, '\r', size_t(m_end - oldEnd));
+        m_nextCr = cr ? static_cast<const char *>(cr) - m_buf.data() : m_end;
+    }
+    return true;
+}
+
+bool TTextScanner::nextLine(QByteArrayView &line)
+{
+    for (;;) {
+        const char *base = m_buf.data();
+        const void *lf = std::memchr(base + m_pos, '\n', size_t(m_end - m_pos));
+        const qsizetype lfAt = lf ? static_cast<const char *>(lf) - base : m_end;
+        if (m_nextCr < lfAt) {
+            // A CR comes first; it may be the first half of CR LF in the next piece.
+            if (m_nextCr + 1 == m_end && !m_eof) {
+                if (!fill() && m_failed)
+                    return false;
+                continue;
+            }
+            const qsizetype crAt = m_nextCr;
+            line = QByteArrayView(base + m_pos, crAt - m_pos);
+            m_pos = crAt + 1;
+            if (m_pos < m_end && base[m_pos] == '\n')
+                ++m_pos;
+            const void *cr = std::memchr(base + m_pos, '\r', size_t(m_end - m_pos));
+            m_nextCr = cr ? static_cast<const char *>(cr) - base : m_end;
+            ++m_index;
+            return true;
+        }
+        if (lf) {
+            line = QByteArrayView(base + m_pos, lfAt - m_pos);
+            m_pos = lfAt + 1;
+            ++m_index;
+            return true;
+        }
+        if (m_eof) {
+            if (m_pos == m_end)
+                return false;
+            line = QByteArrayView(base + m_pos, m_end - m_pos);
+            m_pos = m_end;
+            ++m_index;
+            return true;
+        }
+        if (!fill() && m_failed)
+            return false;
+    }
+}
+
+bool TFileHashes::compute(const QString &path, bool ignoreCase, bool ignoreBlanks, QString *error)
+{
+    Hashes.clear();
+    Encoding = TTextEncoding::Utf8;
+    TTextScanner scanner;
+    if (!scanner.open(path, error))
+        return false;
+    LastModified = QFileInfo(path).lastModified();
+
+    bool utf8 = true;
+    std::vector<qint32> nonAscii;
+    QByteArrayView line;
+    while (scanner.nextLine(line)) {
+        if (scanner.lineIndex() >= TDiff::MaxDLimit) {
+            if (error)
+                *error = QStringLiteral("\"%1\" holds too many lines to compare").arg(path);
+            return false;
+        }
+        if (!isAsciiBytes(line.data(), line.size())) {
+            nonAscii.push_back(qint32(scanner.lineIndex()));
+            if (utf8 && !line.isValidUtf8())
+                utf8 = false;
+        }
+        Hashes.push_back(HashLineBytes(line.data(), line.size(), false, ignoreCase, ignoreBlanks));
+    }
+    if (scanner.failed()) {
+        if (error)
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, scanner.errorString());
+        return false;
+    }
+    if (utf8) {
+        Encoding = scanner.startsWithBom() ? TTextEncoding::Utf8Bom : TTextEncoding::Utf8;
+        return true;
+    }
+
+    // Not UTF-8: read as Latin-1, the byte-order mark (if any) being plain text.
+    Encoding = TTextEncoding::Latin1;
+    const bool bom = scanner.startsWithBom();
+    TTextScanner again;
+    if (!again.open(path, error))
+        return false;
+    size_t next = 0;
+    while (next < nonAscii.size() || (bom && again.lineIndex() < 0)) {
+        if (!again.nextLine(line))
+            break;
+        const qint64 i = again.lineIndex();
+        QByteArray withBom;
+        QByteArrayView bytes = line;
+        if (i == 0 && bom) {
+            withBom = QByteArray("\xEF\xBB\xBF") + line.toByteArray();
+            bytes = withBom;
+        }
+        const bool listed = next < nonAscii.size() && nonAscii[next] == i;
+        if (listed)
+            ++next;
+        if (listed || (i == 0 && bom))
+            Hashes[size_t(i)] = HashLineBytes(bytes.data(), bytes.size(), true, ignoreCase, ignoreBlanks);
+    }
+    if (again.failed()) {
+        if (error)
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, again.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TSequentialLines::open(const QString &path, TTextEncoding encoding, QString *error)
+{
+    m_encoding = encoding;
+    m_atEnd = false;
+    return m_scanner.open(path, error);
+}
+
+QByteArray TSequentialLines::lineUtf8(qint64 index)
+{
+    while (!m_atEnd && m_scanner.lineIndex() < index) {
+        if (!m_scanner.nextLine(m_current))
+            m_atEnd = true;
+    }
+    if (m_atEnd || m_scanner.lineIndex() != index)
+        return {};
+    QByteArrayView bytes = m_current;
+    if (m_encoding != TTextEncoding::Latin1)
+        return bytes.toByteArray();
+    QByteArray text;
+    if (index == 0 && m_scanner.startsWithBom())
+        text = QByteArray("\xEF\xBB\xBF") + bytes.toByteArray();
+    else
+        text = bytes.toByteArray();
+    if (isAsciiBytes(text.constData(), text.size()))
+        return text;
+    return QString::fromLatin1(text).toUtf8();
+}
