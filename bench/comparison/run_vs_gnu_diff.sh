@@ -11,7 +11,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
+build=$(cd "${1:-$here/../../build}" && pwd)
 work=${2:-${TMPDIR:-/tmp}/duoscan-bench}
 runs=${RUNS:-3}
 duoscan=$build/bin/duoscan
