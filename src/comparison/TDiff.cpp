@@ -26,29 +26,27 @@ class HashSides
 {
 public:
     explicit HashSides(quint64 entries)
-        : m_bits(nextPowerOfTwo(entries + entries / 2 + 16)),
-          m_keys(size_t(1) << m_bits), m_flags(size_t(1) << m_bits, 0)
+        : m_bits(nextPowerOfTwo(entries + entries / 2 + 16)), m_mask((size_t(1) << m_bits) - 1),
+          m_keys(new quint32[m_mask + 1]), m_flags(m_mask + 1, 0)
     {
     }
 
     void mark(quint32 h, quint8 side)
     {
-        const size_t mask = m_keys.size() - 1;
         size_t i = slot(h);
         while (m_flags[i] && m_keys[i] != h)
-            i = (i + 1) & mask;
+            i = (i + 1) & m_mask;
         m_keys[i] = h;
         m_flags[i] |= side;
     }
 
     quint8 sides(quint32 h) const
     {
-        const size_t mask = m_keys.size() - 1;
         size_t i = slot(h);
         while (m_flags[i]) {
             if (m_keys[i] == h)
                 return m_flags[i];
-            i = (i + 1) & mask;
+            i = (i + 1) & m_mask;
         }
         return 0;
     }
@@ -57,8 +55,9 @@ private:
     size_t slot(quint32 h) const { return size_t((h * 0x9E3779B1u) >> (32 - m_bits)); }
 
     quint32 m_bits;
-    std::vector<quint32> m_keys;
-    std::vector<quint8> m_flags; // 0 = empty slot
+    size_t m_mask;
+    std::unique_ptr<quint32[]> m_keys; // valid where the flag is set
+    std::vector<quint8> m_flags;       // 0 = empty slot
 };
 
 } // namespace
@@ -214,18 +213,11 @@ void TDiff::reduce(qint32 b1, qint32 t1, qint32 b2, qint32 t2)
         sides.mark(m_a[i], 1);
     for (qint32 i = b2; i < t2; ++i)
         sides.mark(m_b[i], 2);
-    qint32 keep1 = 0, keep2 = 0;
-    for (qint32 i = b1; i < t1; ++i)
-        keep1 += sides.sides(m_a[i]) == 3;
-    for (qint32 i = b2; i < t2; ++i)
-        keep2 += sides.sides(m_b[i]) == 3;
-    if (keep1 == len1 && keep2 == len2)
-        return;
-    m_reduced = true;
-    m_reducedA.reserve(size_t(keep1));
-    m_mapA.reserve(size_t(keep1));
-    m_reducedB.reserve(size_t(keep2));
-    m_mapB.reserve(size_t(keep2));
+    // Reserved for the worst case; pages never written cost no memory.
+    m_reducedA.reserve(size_t(len1));
+    m_mapA.reserve(size_t(len1));
+    m_reducedB.reserve(size_t(len2));
+    m_mapB.reserve(size_t(len2));
     for (qint32 i = b1; i < t1; ++i)
         if (sides.sides(m_a[i]) == 3) {
             m_reducedA.push_back(m_a[i]);
@@ -236,6 +228,15 @@ void TDiff::reduce(qint32 b1, qint32 t1, qint32 b2, qint32 t2)
             m_reducedB.push_back(m_b[i]);
             m_mapB.push_back(i);
         }
+    if (qint32(m_reducedA.size()) == len1 && qint32(m_reducedB.size()) == len2) {
+        // Nothing to leave out: search the caller's arrays.
+        m_reducedA = {};
+        m_reducedB = {};
+        m_mapA = {};
+        m_mapB = {};
+        return;
+    }
+    m_reduced = true;
     m_a = m_reducedA.data();
     m_b = m_reducedB.data();
 }

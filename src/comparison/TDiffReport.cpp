@@ -19,7 +19,14 @@ public:
     void line(const QByteArray &a, const QByteArray &b = {})
     {
         m_buffer.append(a);
-        m_buffer.append(b);
+        if (b.size() >= BufferSize) {
+            // A huge line goes to the device directly rather than through the buffer.
+            flush();
+            if (m_ok && m_out.write(b) != b.size())
+                m_ok = false;
+        } else {
+            m_buffer.append(b);
+        }
         m_buffer.append(Eol);
         if (m_buffer.size() >= BufferSize)
             flush();

@@ -27,7 +27,10 @@ bool isAsciiBytes(const char *p, qsizetype n)
 
 } // namespace
 
-TTextScanner::TTextScanner(qsizetype bufferSize) : m_buf(size_t(std::max<qsizetype>(bufferSize, 16))) {}
+TTextScanner::TTextScanner(qsizetype bufferSize)
+    : m_buf(new char[size_t(std::max<qsizetype>(bufferSize, 1))]), m_size(std::max<qsizetype>(bufferSize, 1))
+{
+}
 
 bool TTextScanner::open(const QString &path, QString *error)
 {
@@ -43,12 +46,14 @@ bool TTextScanner::open(const QString &path, QString *error)
             *error = QStringLiteral("cannot read \"%1\": %2").arg(path, m_file.errorString());
         return false;
     }
-    if (!fill() && m_failed) {
+    while (m_end < 3 && fill()) {
+    }
+    if (m_failed) {
         if (error)
             *error = QStringLiteral("cannot read \"%1\": %2").arg(path, m_file.errorString());
         return false;
     }
-    if (m_end >= 3 && std::memcmp(m_buf.data(), "\xEF\xBB\xBF", 3) == 0) {
+    if (m_end >= 3 && std::memcmp(m_buf.get(), "\xEF\xBB\xBF", 3) == 0) {
         m_bom = true;
         m_pos = 3;
         m_nextCr = std::max(m_nextCr, m_pos);
@@ -72,14 +77,18 @@ bool TTextScanner::fill()
         return false;
     const qsizetype rest = m_end - m_pos;
     if (m_pos > 0) {
-        std::memmove(m_buf.data(), m_buf.data() + m_pos, size_t(rest));
+        std::memmove(m_buf.get(), m_buf.get() + m_pos, size_t(rest));
         m_nextCr -= m_pos;
         m_pos = 0;
         m_end = rest;
     }
-    if (m_end == qsizetype(m_buf.size()))
-        m_buf.resize(m_buf.size() * 2);
-    const qint64 got = m_file.read(m_buf.data() + m_end, qint64(m_buf.size()) - m_end);
+    if (m_end == m_size) {
+        std::unique_ptr<char[]> bigger(new char[size_t(m_size * 2)]);
+        std::memcpy(bigger.get(), m_buf.get(), size_t(m_end));
+        m_buf = std::move(bigger);
+        m_size *= 2;
+    }
+    const qint64 got = m_file.read(m_buf.get() + m_end, qint64(m_size) - m_end);
     if (got < 0) {
         m_failed = true;
         m_eof = true;
@@ -92,8 +101,8 @@ bool TTextScanner::fill()
     const qsizetype oldEnd = m_end;
     m_end += qsizetype(got);
     if (m_nextCr >= oldEnd || m_nextCr < m_pos) {
-        const void *cr = std::memchr(m_buf.data() + oldEnd, '\r', size_t(m_end - oldEnd));
-        m_nextCr = cr ? static_cast<const char *>(cr) - m_buf.data() : m_end;
+        const void *cr = std::memchr(m_buf.get() + oldEnd, '\r', size_t(m_end - oldEnd));
+        m_nextCr = cr ? static_cast<const char *>(cr) - m_buf.get() : m_end;
     }
     return true;
 }
@@ -101,7 +110,7 @@ bool TTextScanner::fill()
 bool TTextScanner::nextLine(QByteArrayView &line)
 {
     for (;;) {
-        const char *base = m_buf.data();
+        const char *base = m_buf.get();
         const void *lf = std::memchr(base + m_pos, '\n', size_t(m_end - m_pos));
         const qsizetype lfAt = lf ? static_cast<const char *>(lf) - base : m_end;
         if (m_nextCr < lfAt) {
@@ -223,7 +232,7 @@ QByteArray TSequentialLines::lineUtf8(qint64 index)
         return {};
     QByteArrayView bytes = m_current;
     if (m_encoding != TTextEncoding::Latin1)
-        return bytes.toByteArray();
+        return QByteArray::fromRawData(bytes.data(), bytes.size());
     QByteArray text;
     if (index == 0 && m_scanner.startsWithBom())
         text = QByteArray("\xEF\xBB\xBF") + bytes.toByteArray();

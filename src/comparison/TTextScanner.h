@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // Reads a text file front to back, one line at a time, through a moderate buffer,
@@ -16,7 +17,7 @@
 class TTextScanner
 {
 public:
-    explicit TTextScanner(qsizetype bufferSize = 1 << 20);
+    explicit TTextScanner(qsizetype bufferSize = 1 << 18);
 
     bool open(const QString &path, QString *error = nullptr);
     void close();
@@ -33,7 +34,8 @@ private:
     bool fill();
 
     QFile m_file;
-    std::vector<char> m_buf;
+    std::unique_ptr<char[]> m_buf; // not zero-filled: only read() writes into it
+    qsizetype m_size = 0;
     qsizetype m_pos = 0, m_end = 0;
     qsizetype m_nextCr = 0; // first CR at or after m_pos in the buffer, or m_end
     bool m_eof = false;
@@ -60,7 +62,8 @@ class TSequentialLines
 {
 public:
     bool open(const QString &path, TTextEncoding encoding, QString *error = nullptr);
-    // Line index as UTF-8; index must not go backwards. Empty past the end.
+    // Line index as UTF-8; index must not go backwards. Empty past the end. The
+    // result may share the reader's buffer: use it before the next call.
     QByteArray lineUtf8(qint64 index);
     bool failed() const { return m_scanner.failed(); }
 

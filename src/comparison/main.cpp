@@ -1,6 +1,6 @@
 #include "TReportCommand.h"
 
-#include <QCoreApplication>
+#include <QStringList>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,11 +33,13 @@ int runWindow(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // The report mode needs no display, so it never constructs a QApplication.
+    // The report mode needs neither a display nor an event loop: it runs without an
+    // application object at all.
     if (TReportCommand::wanted(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Duoscan"));
-        return TReportCommand::run(QCoreApplication::arguments());
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        return TReportCommand::run(arguments);
     }
     return runWindow(argc, argv);
 }
