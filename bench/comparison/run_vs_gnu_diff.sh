@@ -30,7 +30,8 @@ gen_pair() { # name mode lines [permille] seed
   else "$gen" "$mode" "$name.a" "$name.b" "$3" "$4"; fi
 }
 
-# measure OUTVAR cmd... : best elapsed seconds, CPU seconds of that run, peak KB, exit code
+# measure cmd... : best elapsed seconds, CPU seconds (user + system) of that run,
+# peak resident KB over the runs, exit code; standard output goes to out.txt
 measure() {
   local best_e="" best_cpu="" peak=0 rc=0 i e u s m
   for ((i = 0; i < runs; i++)); do
@@ -60,9 +61,10 @@ bench_pair() { # name
     g=$(measure "$gnudiff" --minimal "$name.a" "$name.b")
     gd=$(grep -c '^<' out.txt || true); gi=$(grep -c '^>' out.txt || true)
   fi
-  d=$(measure "$duoscan" --report "$name.report" "$name.a" "$name.b")
-  dd=$(tail -n +9 "$name.report" | grep -c '^- ' || true)
-  di=$(tail -n +9 "$name.report" | grep -c '^+ ' || true)
+  # Both programs write to standard output redirected to a file (out.txt).
+  d=$(measure "$duoscan" --report - "$name.a" "$name.b")
+  dd=$(tail -n +9 out.txt | grep -c '^- ' || true)
+  di=$(tail -n +9 out.txt | grep -c '^+ ' || true)
   [[ $gd == "$dd" && $gi == "$di" ]] && same=yes || same=NO
   read -r ge gc gm grc <<< "$g"
   read -r de dc dm drc <<< "$d"
@@ -92,7 +94,7 @@ gen_pair distinct_1m distinct 1000000 16
 [[ -s binary.b ]] || "$gen" binary binary.b 20971520 20
 robust() { # label file1 file2
   local r e c m rc
-  r=$(RUNS=1; runs=1 measure "$duoscan" --report "$1.report" "$2" "$3")
+  r=$(runs=1 measure "$duoscan" --report - "$2" "$3")
   read -r e c m rc <<< "$r"
   printf '  %-34s %8ss %8.1f MB  exit %s %s\n' "$1" "$e" "$(awk "BEGIN{print $m/1024}")" "$rc" \
     "$([[ $rc == 0 || $rc == 1 ]] && echo ok || echo "FAILED: $(head -c 300 err.txt)")"

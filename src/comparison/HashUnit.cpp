@@ -1,13 +1,71 @@
 #include "HashUnit.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <zlib.h>
+
+namespace {
+
+// zlib's crc32_z costs a few hundred nanoseconds per call before it touches a byte,
+// which dominates for text lines of a few dozen bytes. Short pieces therefore go
+// through a slicing-by-8 loop over tables derived from zlib's own CRC table (the
+// same polynomial and the same values); long ones go to zlib.
+struct SliceTables
+{
+    quint32 t[8][256];
+    SliceTables()
+    {
+        const z_crc_t *base = get_crc_table();
+        for (int i = 0; i < 256; ++i)
+            t[0][i] = quint32(base[i]);
+        for (int i = 0; i < 256; ++i)
+            for (int k = 1; k < 8; ++k)
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    }
+};
+
+const SliceTables &sliceTables()
+{
+    static const SliceTables tables;
+    return tables;
+}
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the slicing loop reads words little-endian");
+
+constexpr size_t ZlibFrom = 512;
+
+quint32 crcUpdate(quint32 crc, const unsigned char *p, size_t n)
+{
+    if (n >= ZlibFrom)
+        return quint32(crc32_z(crc, p, n));
+    const auto &t = sliceTables().t;
+    crc = ~crc;
+    while (n >= 8) {
+        quint32 lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        lo ^= crc; // little-endian byte order
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
+            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+        p += 8;
+        n -= 8;
+    }
+    while (n--)
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+} // namespace
 
 quint32 Crc32(const void *Buffer, qint64 Length)
 {
     if (Length <= 0 || !Buffer)
         return 0;
-    return quint32(crc32_z(0, static_cast<const Bytef *>(Buffer), size_t(Length)));
+    const auto *p = static_cast<const unsigned char *>(Buffer);
+    if (size_t(Length) >= ZlibFrom)
+        return quint32(crc32_z(0, p, size_t(Length)));
+    return crcUpdate(0, p, size_t(Length));
 }
 
 namespace {
@@ -70,13 +128,13 @@ quint32 HashLineBytes(const char *data, qsizetype length, bool latin1, bool Igno
             c = c + ('a' - 'A');
         buf[used++] = c;
         if (used == sizeof buf) {
-            crc = crc32_z(crc, buf, used);
+            crc = crcUpdate(quint32(crc), buf, used);
             used = 0;
             any = true;
         }
     }
     if (used) {
-        crc = crc32_z(crc, buf, used);
+        crc = crcUpdate(quint32(crc), buf, used);
         any = true;
     }
     return any ? quint32(crc) : 0;

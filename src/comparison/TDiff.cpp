@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -21,43 +23,70 @@ quint32 nextPowerOfTwo(quint64 n)
     return bits;
 }
 
-// A set of line hashes that remembers on which side each hash occurs.
+// A set of line hashes that remembers on which side each hash occurs. Key and
+// sides share one slot, so a probe costs one cache miss; the slots come from calloc,
+// whose fresh pages are zero without being written.
 class HashSides
 {
 public:
     explicit HashSides(quint64 entries)
         : m_bits(nextPowerOfTwo(entries + entries / 2 + 16)), m_mask((size_t(1) << m_bits) - 1),
-          m_keys(new quint32[m_mask + 1]), m_flags(m_mask + 1, 0)
+          m_slots(static_cast<Slot *>(std::calloc(m_mask + 1, sizeof(Slot))))
     {
+        if (!m_slots)
+            throw std::bad_alloc();
     }
 
-    void mark(quint32 h, quint8 side)
+    void insert(quint32 h)
     {
         size_t i = slot(h);
-        while (m_flags[i] && m_keys[i] != h)
+        while (m_slots[i].sides && m_slots[i].key != h)
             i = (i + 1) & m_mask;
-        m_keys[i] = h;
-        m_flags[i] |= side;
+        m_slots[i].key = h;
+        m_slots[i].sides |= 1;
     }
 
-    quint8 sides(quint32 h) const
+    // Marks h as present on the other side too; false when it is not in the set.
+    bool markOther(quint32 h)
     {
         size_t i = slot(h);
-        while (m_flags[i]) {
-            if (m_keys[i] == h)
-                return m_flags[i];
+        while (m_slots[i].sides) {
+            if (m_slots[i].key == h) {
+                m_slots[i].sides |= 2;
+                return true;
+            }
+            i = (i + 1) & m_mask;
+        }
+        return false;
+    }
+
+    quint32 sides(quint32 h) const
+    {
+        size_t i = slot(h);
+        while (m_slots[i].sides) {
+            if (m_slots[i].key == h)
+                return m_slots[i].sides;
             i = (i + 1) & m_mask;
         }
         return 0;
     }
 
 private:
+    struct Slot
+    {
+        quint32 key;
+        quint32 sides; // 0 = empty slot
+    };
+    struct Free
+    {
+        void operator()(Slot *p) const { std::free(p); }
+    };
+
     size_t slot(quint32 h) const { return size_t((h * 0x9E3779B1u) >> (32 - m_bits)); }
 
     quint32 m_bits;
     size_t m_mask;
-    std::unique_ptr<quint32[]> m_keys; // valid where the flag is set
-    std::vector<quint8> m_flags;       // 0 = empty slot
+    std::unique_ptr<Slot[], Free> m_slots;
 };
 
 } // namespace
@@ -124,8 +153,8 @@ bool TDiff::Compare(const quint32 *Hashes1, const quint32 *Hashes2, qint32 N1, q
         ~Cleanup()
         {
             d->m_timer->stop();
-            d->m_forward = {};
-            d->m_backward = {};
+            d->m_forward.reset();
+            d->m_backward.reset();
             d->m_vf = d->m_vb = nullptr;
             d->m_reducedA = {};
             d->m_reducedB = {};
@@ -164,10 +193,12 @@ bool TDiff::Compare(const quint32 *Hashes1, const quint32 *Hashes2, qint32 N1, q
             // Vectors sized for the range actually searched, with one spare diagonal on
             // either side for the out-of-range seeds.
             const qint32 r = std::max(len1, len2) + 2;
-            m_forward.assign(size_t(2 * r + 1), 0);
-            m_backward.assign(size_t(2 * r + 1), 0);
-            m_vf = m_forward.data() + r;
-            m_vb = m_backward.data() + r;
+            // Left unfilled: every entry is seeded or written before it is read, and
+            // untouched pages of a large vector then cost no memory.
+            m_forward.reset(new qint32[size_t(2 * r + 1)]);
+            m_backward.reset(new qint32[size_t(2 * r + 1)]);
+            m_vf = m_forward.get() + r;
+            m_vb = m_backward.get() + r;
             m_progressN1 = len1;
             // Leaving lines out often uncovers a further common prefix and suffix.
             qint32 s1 = base, s2 = base, f1 = base + len1, f2 = base + len2;
@@ -208,25 +239,35 @@ void TDiff::reduce(qint32 b1, qint32 t1, qint32 b2, qint32 t2)
     const qint32 len1 = t1 - b1, len2 = t2 - b2;
     if (len1 == 0 || len2 == 0)
         return;
-    HashSides sides(quint64(len1) + quint64(len2));
-    for (qint32 i = b1; i < t1; ++i)
-        sides.mark(m_a[i], 1);
-    for (qint32 i = b2; i < t2; ++i)
-        sides.mark(m_b[i], 2);
+    // The set holds the hashes of the shorter list only; the longer list is
+    // filtered while it is looked up, the shorter one afterwards.
+    const bool aIsSet = len1 <= len2;
+    const quint32 *setLines = aIsSet ? m_a + b1 : m_b + b2;
+    const quint32 *probeLines = aIsSet ? m_b + b2 : m_a + b1;
+    const qint32 setLength = aIsSet ? len1 : len2, probeLength = aIsSet ? len2 : len1;
+    const qint32 setBase = aIsSet ? b1 : b2, probeBase = aIsSet ? b2 : b1;
+    std::vector<quint32> &setKept = aIsSet ? m_reducedA : m_reducedB;
+    std::vector<qint32> &setMap = aIsSet ? m_mapA : m_mapB;
+    std::vector<quint32> &probeKept = aIsSet ? m_reducedB : m_reducedA;
+    std::vector<qint32> &probeMap = aIsSet ? m_mapB : m_mapA;
+
+    HashSides sides{quint64(setLength)};
+    for (qint32 i = 0; i < setLength; ++i)
+        sides.insert(setLines[i]);
     // Reserved for the worst case; pages never written cost no memory.
-    m_reducedA.reserve(size_t(len1));
-    m_mapA.reserve(size_t(len1));
-    m_reducedB.reserve(size_t(len2));
-    m_mapB.reserve(size_t(len2));
-    for (qint32 i = b1; i < t1; ++i)
-        if (sides.sides(m_a[i]) == 3) {
-            m_reducedA.push_back(m_a[i]);
-            m_mapA.push_back(i);
+    probeKept.reserve(size_t(probeLength));
+    probeMap.reserve(size_t(probeLength));
+    for (qint32 i = 0; i < probeLength; ++i)
+        if (sides.markOther(probeLines[i])) {
+            probeKept.push_back(probeLines[i]);
+            probeMap.push_back(probeBase + i);
         }
-    for (qint32 i = b2; i < t2; ++i)
-        if (sides.sides(m_b[i]) == 3) {
-            m_reducedB.push_back(m_b[i]);
-            m_mapB.push_back(i);
+    setKept.reserve(size_t(setLength));
+    setMap.reserve(size_t(setLength));
+    for (qint32 i = 0; i < setLength; ++i)
+        if (sides.sides(setLines[i]) == 3) {
+            setKept.push_back(setLines[i]);
+            setMap.push_back(setBase + i);
         }
     if (qint32(m_reducedA.size()) == len1 && qint32(m_reducedB.size()) == len2) {
         // Nothing to leave out: search the caller's arrays.

@@ -94,7 +94,7 @@ private:
     bool m_hasAdd = false, m_hasDel = false, m_hasMod = false;
 
     // The diagonal vectors, indexed from -R-1 to R+1 through the two pointers.
-    std::vector<qint32> m_forward, m_backward;
+    std::unique_ptr<qint32[]> m_forward, m_backward;
     qint32 *m_vf = nullptr;
     qint32 *m_vb = nullptr;
 

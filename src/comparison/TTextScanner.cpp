@@ -156,7 +156,11 @@ bool TFileHashes::compute(const QString &path, bool ignoreCase, bool ignoreBlank
     TTextScanner scanner;
     if (!scanner.open(path, error))
         return false;
-    LastModified = QFileInfo(path).lastModified();
+    const QFileInfo info(path);
+    LastModified = info.lastModified();
+    // A file never holds more lines than bytes + 1; the reserved but unused part of
+    // this bound is never touched and costs no memory.
+    Hashes.reserve(size_t(std::min<qint64>(info.size() + 1, qint64(TDiff::MaxDLimit) + 1)));
 
     bool utf8 = true;
     std::vector<qint32> nonAscii;

@@ -17,7 +17,7 @@
 class TTextScanner
 {
 public:
-    explicit TTextScanner(qsizetype bufferSize = 1 << 18);
+    explicit TTextScanner(qsizetype bufferSize = 1 << 16);
 
     bool open(const QString &path, QString *error = nullptr);
     void close();

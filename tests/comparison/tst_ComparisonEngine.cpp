@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <random>
+#include <zlib.h>
 
 Q_DECLARE_METATYPE(std::vector<TDiffChange>)
 
@@ -96,6 +97,20 @@ private slots:
         QCOMPARE(Crc32("123456789", 9), 0xCBF43926u);
         QCOMPARE(Crc32("abc", 0), 0u);
         QCOMPARE(Crc32("abc", -1), 0u);
+        // Short and long pieces take different paths; both give zlib's value.
+        std::mt19937 rng(7);
+        QByteArray bytes(3000, Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(rng());
+        for (int length : {1, 7, 8, 9, 63, 511, 512, 513, 3000}) {
+            const auto expected = quint32(::crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(length)));
+            QCOMPARE(Crc32(bytes.constData(), length), expected);
+        }
+        // A long line hashed through the filtering buffer in pieces.
+        const QString longLine = QString(QStringLiteral("Ab c\t")).repeated(3000);
+        const QByteArray utf8 = longLine.toUtf8();
+        QCOMPARE(HashLineBytes(utf8.constData(), utf8.size(), false, true, true), HashLine(longLine, true, true));
+        QCOMPARE(HashLine(longLine, true, true), HashLine(QStringLiteral("abc").repeated(3000), false, false));
     }
 
     void hashLine_data()
