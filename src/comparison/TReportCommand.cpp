@@ -160,6 +160,17 @@ int TReportCommand::run(const QStringList &arguments)
         return side == 1 ? lines1.lineUtf8(r.Line1) : lines2.lineUtf8(r.Line2);
     };
 
+    // The report reads the files a second time; it is only sound if they did not change.
+    const auto unchanged = [&] {
+        if (lines1.failed() || lines2.failed()
+            || QFileInfo(files.at(0)).lastModified() != hashes1.LastModified
+            || QFileInfo(files.at(1)).lastModified() != hashes2.LastModified) {
+            complain(QStringLiteral("a file changed or could not be read again while the report was written"));
+            return false;
+        }
+        return true;
+    };
+
     if (output == QLatin1String("-")) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text)
@@ -169,14 +180,18 @@ int TReportCommand::run(const QStringList &arguments)
         }
     } else {
         QSaveFile out(output);
-        if (!out.open(QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text) || !out.commit()) {
+        if (!out.open(QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text)) {
+            complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
+            return Trouble;
+        }
+        if (!unchanged())
+            return Trouble; // the report file is left as it was
+        if (!out.commit()) {
             complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
             return Trouble;
         }
     }
-    if (lines1.failed() || lines2.failed()) {
-        complain(QStringLiteral("a file could not be read again while writing the report"));
+    if (output == QLatin1String("-") && !unchanged())
         return Trouble;
-    }
     return equal ? Equal : Different;
 }
