@@ -70,7 +70,7 @@ quint32 Crc32(const void *Buffer, qint64 Length)
 
 namespace {
 
-bool hasNonAscii(const char *p, qsizetype n)
+bool hasNonAsciiBytes(const char *p, qsizetype n)
 {
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -86,6 +86,11 @@ bool hasNonAscii(const char *p, qsizetype n)
 }
 
 } // namespace
+
+bool IsAsciiBytes(const char *data, qsizetype length)
+{
+    return !hasNonAsciiBytes(data, length);
+}
 
 quint32 HashLine(const QString &Text, bool IgnoreCase, bool IgnoreBlanks)
 {
@@ -107,7 +112,7 @@ quint32 HashLineBytes(const char *data, qsizetype length, bool latin1, bool Igno
         return 0;
     // Non-ASCII text that must be lower-cased or re-encoded goes through QString so
     // that both paths agree with HashLine().
-    if ((latin1 || IgnoreCase) && hasNonAscii(data, length)) {
+    if ((latin1 || IgnoreCase) && hasNonAsciiBytes(data, length)) {
         const QString text = latin1 ? QString::fromLatin1(data, length)
                                     : QString::fromUtf8(data, length);
         return HashLine(text, IgnoreCase, IgnoreBlanks);

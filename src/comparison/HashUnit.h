@@ -20,3 +20,6 @@ quint32 HashLine(const QString &Text, bool IgnoreCase, bool IgnoreBlanks);
 // Latin-1 file hashes alike.
 quint32 HashLineBytes(const char *data, qsizetype length, bool latin1, bool IgnoreCase,
                       bool IgnoreBlanks);
+
+// True when no byte has the high bit set.
+bool IsAsciiBytes(const char *data, qsizetype length);

@@ -4,7 +4,8 @@
 #include "TDiffReport.h"
 #include "TDiffRows.h"
 #include "TTextFile.h"
-#include "TTextScanner.h"
+#include "TFileHashes.h"
+#include "TSequentialLines.h"
 
 #include <QFile>
 #include <QFileInfo>

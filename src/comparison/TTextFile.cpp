@@ -15,14 +15,6 @@ bool isValidUtf8(const unsigned char *p, qsizetype n)
     return QByteArrayView(reinterpret_cast<const char *>(p), n).isValidUtf8();
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) & 0x80)
-            return false;
-    return true;
-}
-
 QByteArray lineBreakBytes(TLineBreak lineBreak)
 {
     switch (lineBreak) {
@@ -178,7 +170,7 @@ QString TTextFile::lineText(qsizetype i) const
 QByteArray TTextFile::lineUtf8(qsizetype i) const
 {
     const QByteArrayView bytes = lineBytes(i);
-    if (m_encoding != TTextEncoding::Latin1 || isAscii(bytes))
+    if (m_encoding != TTextEncoding::Latin1 || IsAsciiBytes(bytes.data(), bytes.size()))
         return bytes.toByteArray();
     return QString::fromLatin1(bytes).toUtf8();
 }

@@ -1,31 +1,9 @@
 #include "TTextScanner.h"
 
-#include "HashUnit.h"
-#include "TDiff.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-bool isAsciiBytes(const char *p, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) & 0x80)
-            return false;
-    return true;
-}
-
-} // namespace
 
 TTextScanner::TTextScanner(qsizetype bufferSize)
     : m_buf(new char[size_t(std::max<qsizetype>(bufferSize, 1))]), m_size(std::max<qsizetype>(bufferSize, 1))
@@ -147,102 +125,4 @@ bool TTextScanner::nextLine(QByteArrayView &line)
         if (!fill() && m_failed)
             return false;
     }
-}
-
-bool TFileHashes::compute(const QString &path, bool ignoreCase, bool ignoreBlanks, QString *error)
-{
-    Hashes.clear();
-    Encoding = TTextEncoding::Utf8;
-    TTextScanner scanner;
-    if (!scanner.open(path, error))
-        return false;
-    const QFileInfo info(path);
-    LastModified = info.lastModified();
-    // A file never holds more lines than bytes + 1; the reserved but unused part of
-    // this bound is never touched and costs no memory.
-    Hashes.reserve(size_t(std::min<qint64>(info.size() + 1, qint64(TDiff::MaxDLimit) + 1)));
-
-    bool utf8 = true;
-    std::vector<qint32> nonAscii;
-    QByteArrayView line;
-    while (scanner.nextLine(line)) {
-        if (scanner.lineIndex() >= TDiff::MaxDLimit) {
-            if (error)
-                *error = QStringLiteral("\"%1\" holds too many lines to compare").arg(path);
-            return false;
-        }
-        if (!isAsciiBytes(line.data(), line.size())) {
-            nonAscii.push_back(qint32(scanner.lineIndex()));
-            if (utf8 && !line.isValidUtf8())
-                utf8 = false;
-        }
-        Hashes.push_back(HashLineBytes(line.data(), line.size(), false, ignoreCase, ignoreBlanks));
-    }
-    if (scanner.failed()) {
-        if (error)
-            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, scanner.errorString());
-        return false;
-    }
-    if (utf8) {
-        Encoding = scanner.startsWithBom() ? TTextEncoding::Utf8Bom : TTextEncoding::Utf8;
-        return true;
-    }
-
-    // Not UTF-8: read as Latin-1, the byte-order mark (if any) being plain text.
-    Encoding = TTextEncoding::Latin1;
-    const bool bom = scanner.startsWithBom();
-    TTextScanner again;
-    if (!again.open(path, error))
-        return false;
-    size_t next = 0;
-    while (next < nonAscii.size() || (bom && again.lineIndex() < 0)) {
-        if (!again.nextLine(line))
-            break;
-        const qint64 i = again.lineIndex();
-        QByteArray withBom;
-        QByteArrayView bytes = line;
-        if (i == 0 && bom) {
-            withBom = QByteArray("\xEF\xBB\xBF") + line.toByteArray();
-            bytes = withBom;
-        }
-        const bool listed = next < nonAscii.size() && nonAscii[next] == i;
-        if (listed)
-            ++next;
-        if (listed || (i == 0 && bom))
-            Hashes[size_t(i)] = HashLineBytes(bytes.data(), bytes.size(), true, ignoreCase, ignoreBlanks);
-    }
-    if (again.failed()) {
-        if (error)
-            *error = QStringLiteral("cannot read \"%1\": %2").arg(path, again.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool TSequentialLines::open(const QString &path, TTextEncoding encoding, QString *error)
-{
-    m_encoding = encoding;
-    m_atEnd = false;
-    return m_scanner.open(path, error);
-}
-
-QByteArray TSequentialLines::lineUtf8(qint64 index)
-{
-    while (!m_atEnd && m_scanner.lineIndex() < index) {
-        if (!m_scanner.nextLine(m_current))
-            m_atEnd = true;
-    }
-    if (m_atEnd || m_scanner.lineIndex() != index)
-        return {};
-    QByteArrayView bytes = m_current;
-    if (m_encoding != TTextEncoding::Latin1)
-        return QByteArray::fromRawData(bytes.data(), bytes.size());
-    QByteArray text;
-    if (index == 0 && m_scanner.startsWithBom())
-        text = QByteArray("\xEF\xBB\xBF") + bytes.toByteArray();
-    else
-        text = bytes.toByteArray();
-    if (isAsciiBytes(text.constData(), text.size()))
-        return text;
-    return QString::fromLatin1(text).toUtf8();
 }

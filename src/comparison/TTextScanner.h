@@ -43,33 +43,3 @@ private:
     bool m_bom = false;
     qint64 m_index = -1;
 };
-
-// The line hashes of a file computed by streaming it, plus what was learnt about
-// its encoding. Non-ASCII lines are hashed as UTF-8 first; when the file turns out
-// not to be UTF-8 those lines are hashed again as Latin-1 in a second pass.
-struct TFileHashes
-{
-    std::vector<quint32> Hashes;
-    TTextEncoding Encoding = TTextEncoding::Utf8;
-    QDateTime LastModified;
-
-    bool compute(const QString &path, bool ignoreCase, bool ignoreBlanks, QString *error = nullptr);
-};
-
-// Hands out the lines of a file in increasing order as UTF-8, skipping the lines
-// in between; used to write a report without loading the files.
-class TSequentialLines
-{
-public:
-    bool open(const QString &path, TTextEncoding encoding, QString *error = nullptr);
-    // Line index as UTF-8; index must not go backwards. Empty past the end. The
-    // result may share the reader's buffer: use it before the next call.
-    QByteArray lineUtf8(qint64 index);
-    bool failed() const { return m_scanner.failed(); }
-
-private:
-    TTextScanner m_scanner;
-    TTextEncoding m_encoding = TTextEncoding::Utf8;
-    QByteArrayView m_current;
-    bool m_atEnd = false;
-};

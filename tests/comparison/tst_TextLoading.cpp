@@ -1,4 +1,6 @@
 #include "TTextFile.h"
+#include "TFileHashes.h"
+#include "TSequentialLines.h"
 #include "TTextScanner.h"
 
 #include <QFile>
