@@ -117,6 +117,17 @@ private slots:
         QVERIFY(m->FolderUid().isNull()); // no reference to a folder that is never saved
         m->SetPublic(true);
         QCOMPARE(p.Structure->FindNode(m)->Parent, publicNode);
+
+        // Items that leave their collection take their nodes along.
+        auto *sub = static_cast<TMilestone *>(m->SubMilestones->Add());
+        m->RebuildSubNodes(*p.Structure);
+        QCOMPARE(p.Structure->FindNode(m)->Children.size(), size_t(1));
+        TMilestone copy(p.Milestones.get());
+        m->Assign(copy);
+        QVERIFY(!p.Structure->FindNode(sub));
+        QCOMPARE(p.Structure->FindNode(m)->Children.size(), size_t(0));
+        p.Milestones->Remove(m);
+        QCOMPARE(publicNode->Children.size(), size_t(0));
     }
 
     void enablingRules()
