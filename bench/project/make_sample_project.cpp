@@ -187,6 +187,7 @@ int main(int argc, char **argv)
     p.Structure->SetExpanded(p.Structure->FindSystemFolderNode(p.Milestones.get(), 100), true);
     p.Structure->SetExpanded(p.Structure->RootNode(0), true);
     p.SaveProject(true);
+    p.SaveStyles();
     std::printf("%s: %d participants, %d milestones, %d roadmaps, %d task lists, %d issue lists\n", qPrintable(root),
                 p.Participants->Count(), p.Milestones->TotalCount(), p.Roadmaps->Count(), p.TaskLists->Count(),
                 p.IssueLists->Count());

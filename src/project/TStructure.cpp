@@ -305,6 +305,9 @@ TStructNode *TStructure::FindSystemFolderNode(const TBaseStructItems *collection
         stack.pop_back();
         if (const TFolder *f = n->Folder(); f && f->SystemId == id)
             return const_cast<TStructNode *>(n);
+        // Folders hang only below collections and folders: item sub-trees hold none.
+        if (n->Kind != nkFolder)
+            continue;
         for (auto it = n->Children.rbegin(); it != n->Children.rend(); ++it)
             stack.push_back(it->get());
     }

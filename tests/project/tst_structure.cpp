@@ -117,6 +117,17 @@ private slots:
         QVERIFY(m->FolderUid().isNull()); // no reference to a folder that is never saved
         m->SetPublic(true);
         QCOMPARE(p.Structure->FindNode(m)->Parent, publicNode);
+
+        // Items that leave their collection take their nodes along.
+        auto *sub = static_cast<TMilestone *>(m->SubMilestones->Add());
+        m->RebuildSubNodes(*p.Structure);
+        QCOMPARE(p.Structure->FindNode(m)->Children.size(), size_t(1));
+        TMilestone copy(p.Milestones.get());
+        m->Assign(copy);
+        QVERIFY(!p.Structure->FindNode(sub));
+        QCOMPARE(p.Structure->FindNode(m)->Children.size(), size_t(0));
+        p.Milestones->Remove(m);
+        QCOMPARE(publicNode->Children.size(), size_t(0));
     }
 
     void enablingRules()
@@ -262,6 +273,21 @@ private slots:
         QCOMPARE(r.Structure->NodeCount(), 24);
         QVERIFY(r.Structure->RootNode(0)->Expanded);
         QVERIFY(!r.Structure->FindNode(r.Roadmaps.get())->Expanded);
+    }
+
+    void itemOfAVanishedFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("g"));
+        copyTree(goldenFixture(), root);
+        writeFile(root + QStringLiteral("/.tws/folders.xml"), "<?xml version=\"1.0\"?>\n\n<folders/>\n");
+        ScriptedUserInteraction ui;
+        TProject p;
+        QVERIFY(p.OpenProject(root));
+        const TBaseStructItem *roadmap = p.Roadmaps->Item(0);
+        QCOMPARE(p.Structure->FindNode(roadmap)->Parent, p.Structure->FindNode(p.Roadmaps.get()));
+        p.SaveProject(true);
+        QVERIFY(readFile(p.StoreFolder + QStringLiteral("/roadmaps.xml")).contains("folder-guid=\"{F0000000-0000-4000-8000-000000000001}\""));
     }
 
     void sourceNodePlacement()

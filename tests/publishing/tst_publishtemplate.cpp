@@ -104,6 +104,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(AppError, t.LoadFromFile(dir.filePath(QStringLiteral("missing.xml"))));
     }
 
+    void legacyBytesKept()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("t.xml"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%A\r\nCaf\xe9\r\n%END\r\n");
+        f.close();
+        TPublishTemplate t;
+        t.LoadFromFile(file);
+        QCOMPARE(t.GetSection(QStringLiteral("A")), QStringLiteral("Caf\u00e9"));
+    }
+
     void textRoundTrip()
     {
         TPublishTemplate t = withText(QStringLiteral("a\r\nb\n\nc\n"));
