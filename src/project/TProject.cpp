@@ -250,13 +250,12 @@ void TProject::CleanContentFiles()
 {
     if (!IsOpen())
         return;
+    // Names compare without regard to case, as on the file systems the store is
+    // shared with: a content file written as {abc...} still belongs to {ABC...}.
     QSet<QString> owned;
     for (TBaseStructItems *c : ContentCollections())
-        for (int i = 0; i < c->Count(); ++i) {
-            const QString file = c->Item(i)->ContentFile();
-            if (QFileInfo::exists(file))
-                owned.insert(QFileInfo(file).fileName().toLower());
-        }
+        for (int i = 0; i < c->Count(); ++i)
+            owned.insert(Xml::formatGuid(c->Item(i)->Uid()).toLower());
     const QFileInfoList files = QDir(FilesFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &fi : files) {
         const QString name = fi.fileName();

@@ -1,12 +1,15 @@
 #include "AppFolders.h"
 #include "PathUtils.h"
+#include "ProjectChecker.h"
 #include "ErrorReportingApplication.h"
 #include "TAppInfoReader.h"
 #include "TformMain.h"
 #include "WidgetUserInteraction.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
+#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,8 +19,23 @@ static bool haveDisplay()
            || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+// "tarnwell --check ROOT": reads the project without a window and reports problems.
+static int runCheck(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tarnwell --check PROJECT_ROOT\n");
+        return 2;
+    }
+    AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
+    QTextStream out(stdout);
+    return ProjectChecker(QDir(QString::fromLocal8Bit(argv[2])).absolutePath()).Run(out);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && qstrcmp(argv[1], "--check") == 0)
+        return runCheck(argc, argv);
     if (!haveDisplay()) {
         std::fprintf(stderr, "tarnwell: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
                              "Start it from a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n");
