@@ -122,7 +122,7 @@ ProjectChecker::Result ProjectChecker::Run()
         if (doc.root()->name() != c->GetRootElement())
             m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>; its items are ignored")
                                   .arg(name, doc.root()->name(), c->GetRootElement()));
-        QString line = QStringLiteral("%1: %2 items").arg(name).arg(c->Count());
+        QString line = QStringLiteral("%1: %2 %3").arg(name).arg(c->Count()).arg(c->Count() == 1 ? QStringLiteral("item") : QStringLiteral("items"));
         if (c == project.Milestones.get())
             line += QStringLiteral(" (%1 with sub-milestones)").arg(project.Milestones->TotalCount());
         m_report.append(line);
@@ -247,7 +247,9 @@ ProjectChecker::Result ProjectChecker::Run()
         for (int i = 0; i < c->Count(); ++i)
             owned.insert(Xml::formatGuid(c->Item(i)->Uid()).toLower());
     }
-    if (allContentRead) {
+    if (!allContentRead)
+        m_report.append(QStringLiteral("Files: not checked, a collection that owns content files could not be read"));
+    else {
         const QFileInfoList files = QDir(project.FilesFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo &fi : files) {
             const QUuid uid = Xml::parseGuid(fi.fileName());

@@ -57,6 +57,9 @@ void TBaseStructItems::Remove(TBaseStructItem *item)
     const int i = IndexOf(item);
     if (i < 0)
         return;
+    // The tree must never point at a freed item.
+    if (m_project)
+        m_project->Structure->DeleteNode(m_project->Structure->FindNode(item));
     Unindex(item);
     m_items.erase(m_items.begin() + i);
     Changed();
@@ -64,6 +67,9 @@ void TBaseStructItems::Remove(TBaseStructItem *item)
 
 void TBaseStructItems::Clear()
 {
+    if (m_project)
+        for (const auto &item : m_items)
+            m_project->Structure->DeleteNode(m_project->Structure->FindNode(item.get()));
     m_byUid.clear();
     m_items.clear();
     Changed();
@@ -104,7 +110,9 @@ bool TBaseStructItems::AddNewItem(TFolder *folder)
     TStructure &s = *m_project->Structure;
     TStructNode *parent = folder ? s.FindNode(folder) : s.FindNode(this);
     item->AddToTree(parent, s);
-    if (folder)
+    // System folders get new uids at every build and are never saved: a reference to
+    // one could never resolve. Items sit in them through their folder id.
+    if (folder && !folder->IsSystem)
         item->SetFolderUid(folder->Uid);
     return true;
 }

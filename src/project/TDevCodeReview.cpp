@@ -21,7 +21,7 @@ void TDevCodeReview::LoadSource(const QString &base, QStringList &lines) const
     QFile file(SourceFile(base));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    lines = TPublishTemplate::SplitLines(QString::fromUtf8(file.readAll()));
+    lines = TPublishTemplate::SplitLines(TPublishTemplate::DecodeText(file.readAll()));
 }
 
 QString TDevCodeReview::GetColumnText() const

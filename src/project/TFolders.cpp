@@ -49,6 +49,8 @@ TFolder *TFolders::FindByUid(const QUuid &uid) const
 
 void TFolders::Remove(TFolder *folder)
 {
+    if (m_project)
+        m_project->Structure->DeleteNode(m_project->Structure->FindNode(folder));
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
         if (it->get() != folder)
             continue;

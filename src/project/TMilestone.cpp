@@ -101,12 +101,20 @@ void TMilestone::Assign(const TMilestone &o)
 TStructNode *TMilestone::AddToTree(TStructNode *parent, TStructure &structure)
 {
     TStructNode *node = TBaseStructItem::AddToTree(parent, structure);
+    RebuildSubNodes(structure);
+    return node;
+}
+
+void TMilestone::RebuildSubNodes(TStructure &structure)
+{
+    TStructNode *node = structure.FindNode(this);
+    if (!node)
+        return;
     structure.DeleteChildren(node);
     for (int i = 0; i < SubMilestones->Count(); ++i) {
         TMilestone *sub = SubMilestones->Milestone(i);
         structure.AddNode(nkItem, sub->GetCaption(), node, sub, sub->ImageIndex(), sub->GetColumnText());
     }
-    return node;
 }
 
 void TMilestone::SaveToXml(XmlNode *e) const

@@ -38,6 +38,9 @@ public:
     QString GetStaticText() const override { return DaysLeftText(); }
     bool IsGreyed() const override;
     TStructNode *AddToTree(TStructNode *parent, TStructure &structure) override;
+    // Replaces the child nodes of the milestone's node by one per sub-milestone (after
+    // its property dialog changed them).
+    void RebuildSubNodes(TStructure &structure);
     void SaveToXml(XmlNode *element) const override;
     void LoadFromXml(const XmlNode *element) override;
 

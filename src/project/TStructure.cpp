@@ -305,6 +305,9 @@ TStructNode *TStructure::FindSystemFolderNode(const TBaseStructItems *collection
         stack.pop_back();
         if (const TFolder *f = n->Folder(); f && f->SystemId == id)
             return const_cast<TStructNode *>(n);
+        // Folders hang only below collections and folders: item sub-trees hold none.
+        if (n->Kind != nkFolder)
+            continue;
         for (auto it = n->Children.rbegin(); it != n->Children.rend(); ++it)
             stack.push_back(it->get());
     }
@@ -646,6 +649,7 @@ QVariant TStructure::data(const QModelIndex &index, int role) const
         }
         return QVariant();
     case NodeKindRole: return int(n->Kind);
+    case ExpandedRole: return n->Expanded;
     case StaticTextRole: return column == 0 ? NodeStaticText(n) : QString();
     case ImageIndexRole: return column == 0 ? NodeImage(n) : -1;
     case BoldRole: return column == 0 && isRoot;

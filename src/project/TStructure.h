@@ -49,6 +49,7 @@ public:
         BoldRole,             // the root node
         GreyTextRole,         // a milestone whose effect date has passed
         ParticipantColorRole, // column 1 of a participant: the swatch colour (QColor)
+        ExpandedRole,         // whether the node is expanded (a view syncs after a reset)
     };
 
     explicit TStructure(TProject *project, QObject *parent = nullptr);

@@ -5,6 +5,9 @@
 #include "XmlNode.h"
 #include "XmlValues.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 
 const char *const MarginKeys[4] = {"pdf-marge-left", "pdf-marge-top", "pdf-marge-right", "pdf-marge-bottom"};
@@ -60,7 +63,24 @@ TDocumentPublishSetup::TDocumentPublishSetup()
     IndexTemplate.DescribeParam(QStringLiteral("ITEM"), QStringLiteral("Title of current book / topic"));
     IndexTemplate.DescribeParam(QStringLiteral("HREF"), QStringLiteral("Link to current topic"));
     IndexTemplate.DescribeParam(QStringLiteral("TARGET"), QStringLiteral("Link Target to current topic"));
-    IndexTemplate.LoadFromFile(DefaultTemplateFile());
+    // Every document item starts from the default file: read it once per change of
+    // the file rather than once per document when a large project opens.
+    struct Cached
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList lines;
+    };
+    static Cached cache;
+    const QString path = DefaultTemplateFile();
+    const QFileInfo info(path);
+    if (!info.exists() || path != cache.path || info.lastModified() != cache.modified || info.size() != cache.size) {
+        IndexTemplate.LoadFromFile(path);
+        cache = {path, info.lastModified(), info.size(), IndexTemplate.Lines};
+    } else {
+        IndexTemplate.Lines = cache.lines;
+    }
 }
 
 void TDocumentPublishSetup::Assign(const TDocumentPublishSetup &o)

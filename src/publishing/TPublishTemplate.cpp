@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 
 QStringList TPublishTemplate::SplitLines(const QString &text)
 {
@@ -23,6 +24,17 @@ QStringList TPublishTemplate::SplitLines(const QString &text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+QString TPublishTemplate::DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 void TPublishTemplate::SetText(const QString &text)
@@ -45,7 +57,7 @@ void TPublishTemplate::LoadFromFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QCoreApplication::translate("Publish", "Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    SetText(QString::fromUtf8(file.readAll()));
+    SetText(DecodeText(file.readAll()));
 }
 
 int TPublishTemplate::IndexOfParam(const QString &name) const

@@ -54,6 +54,8 @@ public:
 
     // Splits at CR LF, CR or LF; a final break does not open another line.
     static QStringList SplitLines(const QString &text);
+    // UTF-8 text; bytes that are no UTF-8 are taken as Latin-1 so no byte is lost.
+    static QString DecodeText(const QByteArray &bytes);
 
 private:
     QString m_output;

@@ -52,6 +52,10 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Tarnwell, a workbench that documents and steers a software project."));
     parser.addHelpOption();
     parser.addVersionOption();
+    // Handled before the application starts (runCheck); listed here for --help.
+    parser.addOption(QCommandLineOption(QStringLiteral("check"),
+                                        QStringLiteral("Check the project in ROOT without a window and exit."),
+                                        QStringLiteral("ROOT")));
     parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project root folder to open."),
                                  QStringLiteral("[PROJECT_ROOT]"));
     parser.process(app);

@@ -350,6 +350,24 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
+    void stylesFile()
+    {
+        QTemporaryDir dir;
+        ScriptedUserInteraction ui;
+        TProject p;
+        p.InitProject(dir.path());
+        p.Styles->Add(QStringLiteral("Heading")).SetValue(QStringLiteral("TSSize"), QStringLiteral("14"));
+        p.SaveStyles();
+        QCOMPARE(readFile(p.StoreFolder + QStringLiteral("/styles.ini")), QByteArray("[Normal]\n[Heading]\nTSSize=14\n"));
+        TDocStyles back;
+        back.LoadFromIni(p.StoreFolder + QStringLiteral("/styles.ini"));
+        QStringList names;
+        back.ListStyles(names);
+        QCOMPARE(names, QStringList({"Normal", "Heading"}));
+        QCOMPARE(back.Item(1).Value(QStringLiteral("tssize")), QStringLiteral("14"));
+        QCOMPARE(p.DocumentStylesFile(), p.StoreFolder + QStringLiteral("/Files/DocumentStyles.ini"));
+    }
+
     void collectionIds()
     {
         TProject p;
