@@ -144,6 +144,7 @@ void TestItemDialogs::milestoneItemsWriteBack()
     f.buildTree();
 
     WhenModal<TMilestoneItemDialog> script([&](TMilestoneItemDialog *d) {
+        d->grab().save(QStringLiteral(TW_BINARY_DIR "/") + kind + QStringLiteral("-dialog.png"));
         QCOMPARE(d->milestoneChoice()->combo()->currentText(), QStringLiteral("1"));
         QCOMPARE(d->statusCombo() != nullptr, hasStatus);
         QCOMPARE(d->commentMemo() != nullptr, hasComment);
@@ -254,6 +255,7 @@ void TestItemDialogs::participantWriteBackWithColour()
     f.buildTree();
     QColor preset;
     WhenModal<TformEditor_Participant> script([&](TformEditor_Participant *d) {
+        d->grab().save(QStringLiteral(TW_BINARY_DIR "/participant-dialog.png"));
         QCOMPARE(d->nickEdit()->text(), QStringLiteral("al"));
         QCOMPARE(d->color(), QColor(255, 0, 0));
         d->fullnameEdit()->setText(QStringLiteral("Alice Smith"));
@@ -318,6 +320,7 @@ void TestItemDialogs::milestoneWriteBackMovesNode()
     const TStructNode *publicFolder = f.node(f.m2)->Parent;
     QVERIFY(internalFolder != publicFolder);
     WhenModal<TformEditor_Milestone> script([&](TformEditor_Milestone *d) {
+        d->grab().save(QStringLiteral(TW_BINARY_DIR "/milestone-dialog.png"));
         QCOMPARE(d->typeCombo()->currentText(), QStringLiteral("Internal"));
         QCOMPARE(d->dividerEdit()->text(), QStringLiteral("."));
         d->versionEdit()->setText(QStringLiteral("1.0"));
@@ -513,6 +516,7 @@ void TestItemDialogs::codeReviewNewChoosesFile()
         QVERIFY(!d->okButton()->isEnabled());
         WhenModal<TformEditor_CodeReview_File> chooser(
             [&](TformEditor_CodeReview_File *c) {
+                c->grab().save(QStringLiteral(TW_BINARY_DIR "/file-chooser.png"));
                 for (int i = 0; i < c->fileList()->count(); ++i)
                     offered << c->fileList()->item(i)->text();
                 QListWidget *list = c->fileList();
