@@ -34,7 +34,7 @@ TItemDialog::TItemDialog(const QString &caption, const QSize &initialSize, QWidg
 void TItemDialog::showEvent(QShowEvent *event)
 {
     // The listed size is the smallest the dialog opens with; fonts may ask for more.
-    const QSize hint = sizeHint();
+    const QSize hint = minimumSizeHint();
     resize(qMax(m_initialSize.width(), hint.width()), qMax(m_initialSize.height(), hint.height()));
     UpdateOk();
     QDialog::showEvent(event);

@@ -127,6 +127,8 @@ QWidget *TformEditor_Document::CreateSettingsTab()
     m_settingsTabs = new QTabWidget(page);
     m_settingsTabs->setObjectName(QStringLiteral("settingsTabs"));
     m_settingsTabs->setTabPosition(QTabWidget::West);
+    // All five tabs stay in view; the dialog grows to fit them.
+    m_settingsTabs->setUsesScrollButtons(false);
     pageLayout->addWidget(m_settingsTabs);
 
     // General
@@ -261,6 +263,8 @@ QWidget *TformEditor_Document::CreateSettingsTab()
 
 void TformEditor_Document::showEvent(QShowEvent *event)
 {
+    const QSize least = minimumSizeHint();
+    resize(qMax(width(), least.width()), qMax(height(), least.height()));
     UpdateOk();
     QDialog::showEvent(event);
 }
