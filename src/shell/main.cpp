@@ -1,6 +1,7 @@
 #include "AppFolders.h"
 #include "PathUtils.h"
 #include "RegisterEditorPages.h"
+#include "ItemPropertyDialogs.h"
 #include "ProjectChecker.h"
 #include "ErrorReportingApplication.h"
 #include "TAppInfoReader.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
 
     RegisterEditorPages();
     WidgetUserInteraction interaction;
+    interaction.setPropertyEditor(&ItemPropertyDialogs::edit);
     UserInteraction::install(&interaction);
 
     // The commands exist before the window whose menus show them.
