@@ -1,6 +1,8 @@
 #include "AppFolders.h"
 #include "EditorPageRegistry.h"
 #include "IniFile.h"
+#include "ItemPropertyDialogs.h"
+#include "WidgetUserInteraction.h"
 #include "RecentProjects.h"
 #include "ScriptedUserInteraction.h"
 #include "TBaseFrame.h"
@@ -54,6 +56,7 @@ private slots:
     void eleventhRecentProjectPushesOutOldest();
     void projectPropertiesDialog();
     void screenshot();
+    void propertiesDialogFromTree();
 
 private:
     TStructNode *findNode(const QString &caption, TStructNode *under = nullptr);
@@ -353,6 +356,36 @@ void TestMainWindow::screenshot()
     const QString out = QStringLiteral(TW_BINARY_DIR "/screenshots/mainwindow.png");
     QDir().mkpath(QFileInfo(out).path());
     QVERIFY(m_window->grab().save(out));
+}
+
+void TestMainWindow::propertiesDialogFromTree()
+{
+    TProject *p = m_window->Project();
+    p->InitProject(m_projectDir->path());
+    TTaskList *t = static_cast<TTaskList *>(p->TaskLists->Add());
+    t->Title = "Backlog";
+    t->AddToTree(findNode("Tasks & Jobs"), *p->Structure);
+    // The real dialogs, as the program wires them.
+    WidgetUserInteraction widgets(m_window.get());
+    widgets.setPropertyEditor(&ItemPropertyDialogs::edit);
+    UserInteraction *previous = UserInteraction::install(&widgets);
+    select(findNode("Backlog"));
+    QString caption;
+    QTimer::singleShot(100, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        dialog->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/tasklist-properties.png"));
+        auto *title = dialog->findChild<QLineEdit *>();
+        QVERIFY(title);
+        title->setText("Sprint backlog");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    m_module->Act_Struct_Properties->trigger();
+    UserInteraction::install(previous);
+    QCOMPARE(caption, QStringLiteral("Task List Editor"));
+    QCOMPARE(t->Title, QStringLiteral("Sprint backlog"));
+    QVERIFY(findNode("Sprint backlog"));
 }
 
 QTEST_MAIN(TestMainWindow)
