@@ -1,0 +1,61 @@
+#pragma once
+
+#include "RichItem.h"
+#include "RichStyleSheet.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <memory>
+
+class QTextDocument;
+
+// A rich-text page: a QTextDocument and the style sheet its text and paragraphs
+// refer to by number (RichFormats::TextStyleNo, ParaStyleNo). The document is what
+// an editor shows and edits; items() is the flat item view the publishing routines
+// work on, and content()/styleText() are the page's stored form.
+class RichPage
+{
+public:
+    RichPage();
+    ~RichPage();
+    RichPage(const RichPage &) = delete;
+    RichPage &operator=(const RichPage &) = delete;
+
+    QTextDocument *document() const { return m_doc.get(); }
+    RichStyleSheet &styles() { return m_styles; }
+    const RichStyleSheet &styles() const { return m_styles; }
+    // Replaces the style sheet and restyles the document.
+    void setStyles(const RichStyleSheet &styles);
+    // Reformats every run, paragraph and list from the style sheet (after a style changed).
+    void applyStyles();
+
+    RichItemList items() const;
+    void setItems(const RichItemList &items);
+    // One empty paragraph in style 0; the style sheet stays.
+    void clear();
+    // No items, or a single empty text item.
+    bool isEmpty() const;
+
+    // Drops the styles nothing uses and renumbers the rest.
+    void removeUnusedStyles();
+    // Inserts another page with its styles before the top-level item at index
+    // (at the end when index is out of range).
+    void insertPage(int index, const RichPage &other);
+    void insertItems(int index, const RichItemList &items, const RichStyleSheet &styles);
+
+    // Stored form; both empty for an empty page.
+    QByteArray content() const;
+    QString styleText() const;
+    // Reads a stored page. Empty content gives an empty page with the styles of the
+    // style text. Throws AppError when the content is damaged.
+    void load(const QByteArray &content, const QString &styleText);
+
+    // Helpers on item trees (recursing into table cells).
+    static void remapStyles(RichItemList &items, const StyleMapping &mapping);
+    static void collectUsedStyles(const RichItemList &items, QSet<int> &text, QSet<int> &para, QSet<int> &list);
+
+private:
+    std::unique_ptr<QTextDocument> m_doc;
+    RichStyleSheet m_styles;
+};
