@@ -92,3 +92,16 @@ const RichCell *RichItem::cellAt(int row, int col) const
 {
     return const_cast<RichItem *>(this)->cellAt(row, col);
 }
+
+std::vector<std::pair<size_t, size_t>> SplitParagraphs(const RichItemList &items)
+{
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t start = 0;
+    for (size_t i = 1; i <= items.size(); ++i) {
+        if (i == items.size() || items[i].paraStart || items[i].isTable() || items[i - 1].isTable()) {
+            out.emplace_back(start, i);
+            start = i;
+        }
+    }
+    return out;
+}

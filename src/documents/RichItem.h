@@ -79,3 +79,7 @@ struct RichCell
     RichItemList items;
     bool operator==(const RichCell &) const = default;
 };
+
+// The paragraphs of an item list as [first, last) index ranges; a table is a
+// paragraph of its own.
+std::vector<std::pair<size_t, size_t>> SplitParagraphs(const RichItemList &items);
