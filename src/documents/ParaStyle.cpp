@@ -139,7 +139,7 @@ void ParaStyle::loadFromIni(const IniFile &ini, const QString &section, const QS
     standard = ini.readBool(section, key("Standard"));
 }
 
-void ParaStyle::applyTo(QTextBlockFormat &f) const
+void ParaStyle::applyTo(QTextBlockFormat &f, bool joinedAbove, bool joinedBelow) const
 {
     switch (alignment) {
     case ParaAlignment::Left: f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
@@ -152,8 +152,8 @@ void ParaStyle::applyTo(QTextBlockFormat &f) const
     const SideValues pad = hasBox() ? boxPadding() : SideValues{};
     f.setLeftMargin(leftIndent + pad.left);
     f.setRightMargin(rightIndent + pad.right);
-    f.setTopMargin(spaceBefore + pad.top);
-    f.setBottomMargin(spaceAfter + pad.bottom);
+    f.setTopMargin(spaceBefore + (joinedAbove ? 0 : pad.top));
+    f.setBottomMargin(spaceAfter + (joinedBelow ? 0 : pad.bottom));
     f.setTextIndent(firstIndent);
     if (lineSpacing == 100)
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);

@@ -75,5 +75,7 @@ struct ParaStyle
 
     void saveToIni(IniFile &ini, const QString &section, const QString &prefix) const;
     void loadFromIni(const IniFile &ini, const QString &section, const QString &prefix);
-    void applyTo(QTextBlockFormat &format) const;
+    // joinedAbove/Below: the paragraph shares its box with the one above/below, so
+    // the box padding on that side is left out.
+    void applyTo(QTextBlockFormat &format, bool joinedAbove = false, bool joinedBelow = false) const;
 };

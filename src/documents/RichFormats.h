@@ -29,3 +29,13 @@ enum Property {
 };
 
 } // namespace RichFormats
+
+class QTextBlock;
+
+namespace RichFormats {
+// Whether a paragraph shares its border/background box with the paragraph before
+// it: the same paragraph style, next to each other in the same frame or table cell,
+// no page break between. Runs of such paragraphs are drawn as one box.
+bool joinsPreviousBox(const QTextBlock &block);
+bool joinsNextBox(const QTextBlock &block);
+} // namespace RichFormats

@@ -85,12 +85,18 @@ QString textStyleCss(const TextStyle &t)
     return p.join(QLatin1String("; "));
 }
 
+// A paragraph style's own properties; for a style with a box the indents, border,
+// padding and background go to the box class (".boxN", a div around each run of
+// paragraphs in that style), as on screen.
 QString paraStyleCss(const ParaStyle &s)
 {
     QStringList p;
     static const char *const align[] = {"left", "right", "center", "justify"};
     p << QStringLiteral("text-align: %1").arg(QLatin1String(align[int(s.alignment)]));
-    p << QStringLiteral("margin: %1 %2 %3 %4").arg(px(s.spaceBefore), px(s.rightIndent), px(s.spaceAfter), px(s.leftIndent));
+    if (s.hasBox())
+        p << QStringLiteral("margin: %1 0 %2 0").arg(px(s.spaceBefore), px(s.spaceAfter));
+    else
+        p << QStringLiteral("margin: %1 %2 %3 %4").arg(px(s.spaceBefore), px(s.rightIndent), px(s.spaceAfter), px(s.leftIndent));
     p << QStringLiteral("text-indent: %1").arg(px(s.firstIndent));
     if (s.lineSpacing != 100)
         p << QStringLiteral("line-height: %1").arg(1.2 * s.lineSpacing / 100.0);
@@ -98,23 +104,28 @@ QString paraStyleCss(const ParaStyle &s)
         p << QStringLiteral("page-break-inside: avoid");
     if (s.keepWithNext)
         p << QStringLiteral("page-break-after: avoid");
-    if (s.hasBox()) {
-        const SideValues pad = s.boxPadding();
-        const int w = s.border.visible() ? s.border.lineWidth() : 0;
-        const ParaBorder &b = s.border;
-        p << QStringLiteral("padding: %1 %2 %3 %4")
-                 .arg(px(std::max(0, pad.top - (b.visible() && b.top ? w : 0))),
-                      px(std::max(0, pad.right - (b.visible() && b.right ? w : 0))),
-                      px(std::max(0, pad.bottom - (b.visible() && b.bottom ? w : 0))),
-                      px(std::max(0, pad.left - (b.visible() && b.left ? w : 0))));
-        if (s.background.color.isValid())
-            p << QStringLiteral("background-color: %1").arg(s.background.color.name());
-        if (b.visible()) {
-            if (b.top) p << QStringLiteral("border-top: ") + borderCss(b);
-            if (b.right) p << QStringLiteral("border-right: ") + borderCss(b);
-            if (b.bottom) p << QStringLiteral("border-bottom: ") + borderCss(b);
-            if (b.left) p << QStringLiteral("border-left: ") + borderCss(b);
-        }
+    return p.join(QLatin1String("; "));
+}
+
+QString boxCss(const ParaStyle &s)
+{
+    QStringList p;
+    const SideValues pad = s.boxPadding();
+    const ParaBorder &b = s.border;
+    const int w = b.visible() ? b.lineWidth() : 0;
+    p << QStringLiteral("margin: 0 %1 0 %2").arg(px(s.rightIndent), px(s.leftIndent));
+    p << QStringLiteral("padding: %1 %2 %3 %4")
+             .arg(px(std::max(0, pad.top - (b.visible() && b.top ? w : 0))),
+                  px(std::max(0, pad.right - (b.visible() && b.right ? w : 0))),
+                  px(std::max(0, pad.bottom - (b.visible() && b.bottom ? w : 0))),
+                  px(std::max(0, pad.left - (b.visible() && b.left ? w : 0))));
+    if (s.background.color.isValid())
+        p << QStringLiteral("background-color: %1").arg(s.background.color.name());
+    if (b.visible()) {
+        if (b.top) p << QStringLiteral("border-top: ") + borderCss(b);
+        if (b.right) p << QStringLiteral("border-right: ") + borderCss(b);
+        if (b.bottom) p << QStringLiteral("border-bottom: ") + borderCss(b);
+        if (b.left) p << QStringLiteral("border-left: ") + borderCss(b);
     }
     return p.join(QLatin1String("; "));
 }
@@ -129,15 +140,42 @@ public:
 
     void writeList(QString &out, const RichItemList &items, const QString &indent)
     {
-        for (const auto &[first, last] : SplitParagraphs(items)) {
+        const auto paras = SplitParagraphs(items);
+        auto boxedStart = [&](size_t k) -> const RichItem * {
+            if (k >= paras.size())
+                return nullptr;
+            const RichItem &s = items[paras[k].first];
+            return !s.isTable() && m_styles.paraStyle(s.paraNo).hasBox() ? &s : nullptr;
+        };
+        auto joined = [&](size_t k) {      // paragraph k shares the box of paragraph k - 1
+            const RichItem *a = k > 0 ? boxedStart(k - 1) : nullptr, *b = boxedStart(k);
+            return a && b && a->paraNo == b->paraNo && !b->pageBreakBefore;
+        };
+        for (size_t k = 0; k < paras.size(); ++k) {
+            const auto [first, last] = paras[k];
             const RichItem &start = items[first];
             if (start.isTable()) {
                 writeTable(out, start, indent);
                 continue;
             }
+            const ParaStyle &style = m_styles.paraStyle(start.paraNo);
+            const bool boxed = style.hasBox();
+            const bool joinPrev = joined(k), joinNext = joined(k + 1);
             QString attrs = QStringLiteral(" class=\"ps%1\"").arg(start.paraNo);
             QStringList inline_;
-            if (start.pageBreakBefore)
+            if (boxed && !joinPrev) {
+                QStringList divStyle{QStringLiteral("margin-top: %1").arg(px(style.spaceBefore)),
+                                     QStringLiteral("margin-bottom: %1").arg(px(style.spaceAfter))};
+                if (start.pageBreakBefore)
+                    divStyle << QStringLiteral("page-break-before: always");
+                out += indent + QStringLiteral("<div class=\"box%1\" style=\"%2\">\n")
+                                    .arg(start.paraNo).arg(divStyle.join(QLatin1String("; ")));
+            }
+            if (boxed && !joinPrev)
+                inline_ << QStringLiteral("margin-top: 0");
+            if (boxed && !joinNext)
+                inline_ << QStringLiteral("margin-bottom: 0");
+            if (start.pageBreakBefore && !boxed)
                 inline_ << QStringLiteral("page-break-before: always");
             QString body;
             bool hasText = false;
@@ -145,7 +183,7 @@ public:
                 const RichItem &it = items[i];
                 if (it.kind == RichItemKind::ListMarker) {
                     const ParaStyle &ps = m_styles.paraStyle(start.paraNo);
-                    inline_ << QStringLiteral("margin-left: %1").arg(px(ps.leftIndent + m_numbering.indent(it)))
+                    inline_ << QStringLiteral("margin-left: %1").arg(px((boxed ? 0 : ps.leftIndent) + m_numbering.indent(it)))
                             << QStringLiteral("text-indent: -%1").arg(px(m_styles.listStyle(it.listNo).level(it.listLevel).indent));
                     body += QStringLiteral("<span class=\"ts%1\" style=\"display: inline-block; width: %2; text-indent: 0\">%3</span>")
                                 .arg(i + 1 < last && items[i + 1].kind == RichItemKind::Text ? items[i + 1].styleNo : 0)
@@ -160,6 +198,8 @@ public:
             if (!inline_.isEmpty())
                 attrs += QStringLiteral(" style=\"%1\"").arg(inline_.join(QLatin1String("; ")));
             out += indent + QStringLiteral("<p") + attrs + QLatin1Char('>') + body + QStringLiteral("</p>\n");
+            if (boxed && !joinNext)
+                out += indent + QStringLiteral("</div>\n");
         }
     }
 
@@ -302,9 +342,13 @@ QString css(const RichStyleSheet &styles)
     for (int i = 0; i < styles.textStyles.size(); ++i)
         out += QStringLiteral(".ts%1 { %2; } /* %3 */\n").arg(i).arg(textStyleCss(styles.textStyles[i]),
                                                                QString(styles.textStyles[i].name).replace(QLatin1String("*/"), QLatin1String("* /")));
-    for (int i = 0; i < styles.paraStyles.size(); ++i)
-        out += QStringLiteral(".ps%1 { %2; } /* %3 */\n").arg(i).arg(paraStyleCss(styles.paraStyles[i]),
-                                                               QString(styles.paraStyles[i].name).replace(QLatin1String("*/"), QLatin1String("* /")));
+    for (int i = 0; i < styles.paraStyles.size(); ++i) {
+        const ParaStyle &ps = styles.paraStyles[i];
+        out += QStringLiteral(".ps%1 { %2; } /* %3 */\n").arg(i).arg(paraStyleCss(ps),
+                                                               QString(ps.name).replace(QLatin1String("*/"), QLatin1String("* /")));
+        if (ps.hasBox())
+            out += QStringLiteral(".box%1 { %2; }\n").arg(i).arg(boxCss(ps));
+    }
     return out;
 }
 

@@ -412,6 +412,27 @@ void RichPage::applyStyles()
     for (QTextList *l : std::as_const(lists))
         l->setFormat(listFormat(m_styles, l->format().intProperty(ListStyleNo), l->format().intProperty(ListLevelNo)));
     c.endEditBlock();
+    updateParagraphBoxes();
+}
+
+void RichPage::updateParagraphBoxes()
+{
+    QTextCursor c(m_doc.get());
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const ParaStyle &ps = m_styles.paraStyle(bf.intProperty(ParaStyleNo));
+        if (!ps.hasBox() || bf.boolProperty(FillerBlock))
+            continue;
+        QTextBlockFormat probe;
+        ps.applyTo(probe, joinsPreviousBox(b), joinsNextBox(b));
+        if (probe.topMargin() == bf.topMargin() && probe.bottomMargin() == bf.bottomMargin())
+            continue;
+        QTextBlockFormat margins;
+        margins.setTopMargin(probe.topMargin());
+        margins.setBottomMargin(probe.bottomMargin());
+        c.setPosition(b.position());
+        c.mergeBlockFormat(margins);
+    }
 }
 
 RichItemList RichPage::items() const
@@ -430,6 +451,7 @@ void RichPage::setItems(const RichItemList &items)
         c.setBlockFormat(blockFormat(m_styles, 0, false));
         c.setBlockCharFormat(charFormat(m_styles, 0, {}));
     }
+    updateParagraphBoxes();
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
 }

@@ -29,6 +29,10 @@ public:
     void setStyles(const RichStyleSheet &styles);
     // Reformats every run, paragraph and list from the style sheet (after a style changed).
     void applyStyles();
+    // Sets the vertical box padding of bordered paragraphs from their neighbours
+    // (a run of paragraphs in one boxed style shares one box). applyStyles and
+    // setItems do this; an editor calls it after the user split or joined paragraphs.
+    void updateParagraphBoxes();
 
     RichItemList items() const;
     void setItems(const RichItemList &items);

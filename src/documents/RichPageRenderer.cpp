@@ -38,53 +38,70 @@ static void drawSide(QPainter &p, const ParaBorder &b, QPointF a, QPointF z, QPo
     }
 }
 
+// The text area of a paragraph (its lines between the indents), document coordinates.
+static QRectF textArea(const QAbstractTextDocumentLayout *layout, const QTextBlock &b)
+{
+    const QTextLayout *tl = b.layout();
+    if (!tl || tl->lineCount() == 0)
+        return {};
+    const QPointF origin = layout->blockBoundingRect(b).topLeft();
+    qreal left = 1e9, right = -1e9;
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const qreal x = i == 0 ? line.x() - b.blockFormat().textIndent() : line.x();
+        left = std::min(left, x);
+        right = std::max(right, line.x() + line.width());
+    }
+    const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
+    return QRectF(origin.x() + left, origin.y() + first.y(), right - left, last.y() + last.height() - first.y());
+}
+
+static void drawBox(QPainter &painter, const ParaStyle &ps, const QRectF &text, const QRectF &clip)
+{
+    const SideValues pad = ps.boxPadding();
+    if (!clip.isEmpty() && !clip.intersects(text.adjusted(-pad.left, -pad.top, pad.right, pad.bottom)))
+        return;
+    if (ps.background.color.isValid()) {
+        const SideValues &o = ps.background.offsets;
+        painter.fillRect(text.adjusted(-o.left, -o.top, o.right, o.bottom), ps.background.color);
+    }
+    const ParaBorder &br = ps.border;
+    if (br.visible()) {
+        const int w = br.lineWidth();
+        const SideValues &o = br.offsets;
+        const QRectF outer = text.adjusted(-(o.left + w), -(o.top + w), o.right + w, o.bottom + w);
+        if (br.top)
+            drawSide(painter, br, outer.topLeft(), outer.topRight(), QPointF(0, 1));
+        if (br.bottom)
+            drawSide(painter, br, outer.bottomLeft(), outer.bottomRight(), QPointF(0, -1));
+        if (br.left)
+            drawSide(painter, br, outer.topLeft(), outer.bottomLeft(), QPointF(1, 0));
+        if (br.right)
+            drawSide(painter, br, outer.topRight(), outer.bottomRight(), QPointF(-1, 0));
+    }
+}
+
 void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
 {
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // One box per run of paragraphs that share it.
+    QRectF run;
+    const ParaStyle *runStyle = nullptr;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
-        if (bf.boolProperty(RichFormats::FillerBlock))
-            continue;
         const ParaStyle &ps = styles.paraStyle(bf.intProperty(RichFormats::ParaStyleNo));
-        if (!ps.hasBox())
+        if (bf.boolProperty(RichFormats::FillerBlock) || !ps.hasBox())
             continue;
-        const QTextLayout *tl = b.layout();
-        if (!tl || tl->lineCount() == 0)
+        const QRectF area = textArea(layout, b);
+        if (area.isNull())
             continue;
-        const QPointF origin = layout->blockBoundingRect(b).topLeft();
-        qreal left = 1e9, right = -1e9;
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const qreal x = i == 0 ? line.x() - bf.textIndent() : line.x();
-            left = std::min(left, x);
-            right = std::max(right, line.x() + line.width());
-        }
-        const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
-        const SideValues pad = ps.boxPadding();
-        QRectF text(origin.x() + left, origin.y() + first.y(), right - left,
-                    last.y() + last.height() - first.y());
-        const QRectF box = text.adjusted(-pad.left, -pad.top, pad.right, pad.bottom);
-        if (!clip.isEmpty() && !clip.intersects(box))
-            continue;
-        if (ps.background.color.isValid()) {
-            const SideValues &o = ps.background.offsets;
-            painter.fillRect(text.adjusted(-o.left, -o.top, o.right, o.bottom), ps.background.color);
-        }
-        const ParaBorder &br = ps.border;
-        if (br.visible()) {
-            const int w = br.lineWidth();
-            const SideValues &o = br.offsets;
-            const QRectF outer = text.adjusted(-(o.left + w), -(o.top + w), o.right + w, o.bottom + w);
-            if (br.top)
-                drawSide(painter, br, outer.topLeft(), outer.topRight(), QPointF(0, 1));
-            if (br.bottom)
-                drawSide(painter, br, outer.bottomLeft(), outer.bottomRight(), QPointF(0, -1));
-            if (br.left)
-                drawSide(painter, br, outer.topLeft(), outer.bottomLeft(), QPointF(1, 0));
-            if (br.right)
-                drawSide(painter, br, outer.topRight(), outer.bottomRight(), QPointF(-1, 0));
+        run = runStyle && RichFormats::joinsPreviousBox(b) ? run.united(area) : area;
+        runStyle = &ps;
+        if (!RichFormats::joinsNextBox(b)) {
+            drawBox(painter, ps, run, clip);
+            runStyle = nullptr;
         }
     }
     painter.restore();

@@ -88,6 +88,7 @@ RichItemList items()
     l.push_back(RichItem::textItem(QStringLiteral("A boxed paragraph\twith a tab and a long text that wraps over more than "
                                                   "one line so that the border surrounds several lines of text."),
                                    Normal, true, Boxed));
+    l.push_back(RichItem::textItem(QStringLiteral("A second boxed paragraph shares the box."), Normal, true, Boxed));
     l.push_back(RichItem::listMarker(0, 0));
     l.back().paraNo = Body;
     l.push_back(RichItem::textItem(QStringLiteral("First bullet"), Normal));

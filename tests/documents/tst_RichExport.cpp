@@ -95,6 +95,15 @@ void TestRichExport::renderingDrawsParagraphBoxes()
     QVERIFY(minX < 30);
     QVERIFY(greenInColumn(minX) > 30);      // the left side is a line
     QVERIFY(greenInColumn(maxX) <= 4);      // on the right only the ends of the top and bottom lines
+    // The two boxed paragraphs share one box: one top and one bottom line.
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < img.height(); ++y) {
+        const bool green = img.pixelColor(minX + 20, y) == QColor(0, 0x80, 0);
+        lines += green && !inLine;
+        inLine = green;
+    }
+    QCOMPARE(lines, 2);
     // Markers are painted yellow.
     QVERIFY(countColor(img, QColor(Qt::yellow)) > 100);
     // Page pictures are there (the orange one).
@@ -124,6 +133,8 @@ void TestRichExport::htmlIsWellFormedXhtml()
     for (int i = 0; i < m_page.styles().textStyles.size(); ++i)
         QVERIFY(html.contains(QStringLiteral(".ts%1 {").arg(i)));
     QVERIFY(html.contains(".ps2 {"));
+    QVERIFY(html.contains(".box2 {"));
+    QCOMPARE(html.count("<div class=\"box2\""), 1);
     QVERIFY(html.contains("border-left: 2px solid #008000"));
     QVERIFY(!html.contains("border-right: 2px"));
     QVERIFY(html.contains("background-color: #ccffcc"));
@@ -186,7 +197,7 @@ void TestRichExport::rtfReadBackByUnrtf()
     QVERIFY2(rc == 0, qPrintable(text));
     // unrtf shows a hyperlink field by its target instead of its text.
     QVERIFY(text.contains("https://example.org/a?b=1&c=2"));
-    for (const char *t : {"Sample Page ${TITLE}", "First bullet", "Numbered two", "A boxed paragraph",
+    for (const char *t : {"Sample Page ${TITLE}", "First bullet", "Numbered two", "A boxed paragraph", "A second boxed paragraph",
                           "Merged header", "Cell 1,1", "only 2.0", "Last", "After the page break.", "The end."})
         QVERIFY2(text.contains(QString::fromUtf8(t)), t);
     // The HTML conversion shows the table and writes the embedded pictures out.
