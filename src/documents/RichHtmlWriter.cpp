@@ -238,10 +238,15 @@ private:
             return img;
         }
         case RichItemKind::Marker: {
+            // Drawn as on screen; the caption stays readable as the picture's text.
             hasText = true;
-            const bool open = it.marker.DivType == dtOpen;
-            return QStringLiteral("<span class=\"%1\">%2</span>")
-                .arg(open ? QStringLiteral("milestone-open") : QStringLiteral("milestone-close"), esc(it.marker.Caption));
+            const QImage img = it.marker.image();
+            return QStringLiteral("<img class=\"%1\" src=\"%2\" width=\"%3\" height=\"%4\" alt=\"%5\" />")
+                .arg(it.marker.DivType == dtOpen ? QStringLiteral("milestone-open") : QStringLiteral("milestone-close"),
+                     pngDataUri(img))
+                .arg(img.width())
+                .arg(img.height())
+                .arg(esc(it.marker.Caption));
         }
         case RichItemKind::Checkpoint:
             return QStringLiteral("<a id=\"%1\"></a>").arg(checkpointId(it.text));
@@ -277,10 +282,15 @@ private:
         }
         if (!target.src.isEmpty())
             return target.src;
+        return pngDataUri(it.image);
+    }
+
+    static QString pngDataUri(const QImage &image)
+    {
         QByteArray png;
         QBuffer buf(&png);
         buf.open(QIODevice::WriteOnly);
-        it.image.save(&buf, "PNG");
+        image.save(&buf, "PNG");
         return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     }
 
@@ -337,8 +347,7 @@ QString css(const RichStyleSheet &styles)
     out += QStringLiteral("body { background-color: #ffffff; margin: 8px; }\n");
     out += QStringLiteral("p { margin: 0; }\n");
     out += QStringLiteral("td p { margin: 0; }\n");
-    out += QStringLiteral(".milestone-open, .milestone-close { background-color: #ffff00; border: 1px solid #000000; "
-                          "font-family: Arial, sans-serif; font-size: 8pt; padding: 0 4px; }\n");
+    out += QStringLiteral(".milestone-open, .milestone-close { vertical-align: middle; border: 0; }\n");
     for (int i = 0; i < styles.textStyles.size(); ++i)
         out += QStringLiteral(".ts%1 { %2; } /* %3 */\n").arg(i).arg(textStyleCss(styles.textStyles[i]),
                                                                QString(styles.textStyles[i].name).replace(QLatin1String("*/"), QLatin1String("* /")));

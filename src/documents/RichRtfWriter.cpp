@@ -114,8 +114,8 @@ private:
         if (t.allCaps) p += "\\caps";
         if (t.spacing) p += "\\expndtw" + QByteArray::number(tw(t.spacing));
         if (t.scale != 100) p += "\\charscalex" + QByteArray::number(t.scale);
-        if (t.vShift > 0) p += "\\up" + QByteArray::number(t.size * t.vShift / 50);
-        if (t.vShift < 0) p += "\\dn" + QByteArray::number(-t.size * t.vShift / 50);
+        // The vertical offset is left out: LibreOffice reads \up and \dn as super- and
+        // subscript at a reduced size, which changes the text far more than the offset.
         return p;
     }
 
@@ -162,12 +162,11 @@ private:
         return p;
     }
 
-    QByteArray picture(const RichItem &it)
+    QByteArray picture(const RichItem &it, bool jpeg)
     {
         QByteArray data;
         QBuffer buf(&data);
         buf.open(QIODevice::WriteOnly);
-        const bool jpeg = m_options.pictureFormat == RtfExportOptions::Jpeg;
         if (jpeg)
             it.image.convertToFormat(QImage::Format_RGB32).save(&buf, "JPEG", m_options.jpegQuality);
         else
@@ -198,16 +197,15 @@ private:
             return "{\\field{\\*\\fldinst{HYPERLINK \"" + rtfText(it.href).replace("\"", "\\\\\"") + "\"}}{\\fldrslt" + run + "}}";
         }
         case RichItemKind::Picture: {
-            const QByteArray pict = picture(it);
+            const QByteArray pict = picture(it, m_options.pictureFormat == RtfExportOptions::Jpeg);
             if (it.href.isEmpty())
                 return pict;
             return "{\\field{\\*\\fldinst{HYPERLINK \"" + rtfText(it.href) + "\"}}{\\fldrslt" + pict + "}}";
         }
-        case RichItemKind::Marker:
-            return "{\\f" + QByteArray::number(font(QStringLiteral("Arial"))) + "\\fs16\\cf" + QByteArray::number(color(Qt::black))
-                   + "\\chcbpat" + QByteArray::number(color(Qt::yellow)) + "\\highlight" + QByteArray::number(color(Qt::yellow))
-                   + "\\chbrdr\\brdrs\\brdrw10 " + (it.marker.DivType == dtOpen ? QByteArray() : QByteArray("\\u9664?"))
-                   + rtfText(it.marker.Caption) + (it.marker.DivType == dtOpen ? QByteArray("\\u9658?") : QByteArray()) + '}';
+        case RichItemKind::Marker: {
+            // Drawn as on screen, as a PNG picture.
+            return picture(RichItem::picture(it.marker.image(), it.marker.Caption), false);
+        }
         case RichItemKind::Checkpoint: {
             const QByteArray name = rtfText(QStringLiteral("checkpoint_") + it.text);
             return "{\\*\\bkmkstart " + name + "}{\\*\\bkmkend " + name + '}';
@@ -236,8 +234,6 @@ private:
                     out += "\\pard\\intbl\\cell\n";
                 continue;
             }
-            if (start.pageBreakBefore && !inCell)
-                out += "\\page\n";
             const ParaStyle &ps = m_styles.paraStyle(start.paraNo);
             QByteArray body;
             int extraLeft = 0;
@@ -256,6 +252,8 @@ private:
             }
             out += "\\pard\\plain" + QByteArray(inCell ? "\\intbl" : "") + "\\s" + QByteArray::number(start.paraNo)
                    + paraProps(ps, extraLeft, firstIndent);
+            if (start.pageBreakBefore && !inCell)
+                out += "\\pagebb";
             if (firstIndent != INT_MIN)
                 out += "\\tx" + QByteArray::number(tw(ps.leftIndent + extraLeft));
             const TextStyle &baseStyle = m_styles.textStyle(start.kind == RichItemKind::Text ? start.styleNo : 0);

@@ -61,3 +61,12 @@ void TMilestoneDiv::paint(QPainter &painter, const QRect &client, const QColor &
     painter.drawText(captionRect, Qt::AlignCenter, Caption);
     painter.restore();
 }
+
+QImage TMilestoneDiv::image() const
+{
+    QImage img(size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paint(p, img.rect(), Qt::white);
+    return img;
+}

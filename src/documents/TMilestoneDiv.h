@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -31,4 +32,6 @@ public:
     QSize size() const { return QSize(width(), Height); }
     // Paints the marker into rect (its client area).
     void paint(QPainter &painter, const QRect &rect, const QColor &windowColor = Qt::white) const;
+    // The marker painted on white, for the exports.
+    QImage image() const;
 };

@@ -85,7 +85,7 @@ RichItemList items()
     page.href = QStringLiteral("page://12");
     l.push_back(page);
     l.push_back(RichItem::textItem(QStringLiteral(" and strong <text> & \"quotes\" \u00e4\u00f6\u00fc."), Bold));
-    l.push_back(RichItem::textItem(QStringLiteral("A boxed paragraph\twith a tab and a long text that wraps over more than "
+    l.push_back(RichItem::textItem(QStringLiteral("Boxed:\tA paragraph with a tab and a long text that wraps over more than "
                                                   "one line so that the border surrounds several lines of text."),
                                    Normal, true, Boxed));
     l.push_back(RichItem::textItem(QStringLiteral("A second boxed paragraph shares the box."), Normal, true, Boxed));

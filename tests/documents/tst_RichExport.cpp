@@ -182,7 +182,7 @@ void TestRichExport::htmlCallbacks()
     QVERIFY(html.contains("href=\"12.html\""));
     QVERIFY(html.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"Styles.css\" />"));
     QVERIFY(!html.contains("<style"));
-    QVERIFY(!html.contains("data:image"));
+    QCOMPARE(html.count("data:image"), 4);     // only the milestone markers stay embedded
 }
 
 void TestRichExport::rtfReadBackByUnrtf()
@@ -197,7 +197,7 @@ void TestRichExport::rtfReadBackByUnrtf()
     QVERIFY2(rc == 0, qPrintable(text));
     // unrtf shows a hyperlink field by its target instead of its text.
     QVERIFY(text.contains("https://example.org/a?b=1&c=2"));
-    for (const char *t : {"Sample Page ${TITLE}", "First bullet", "Numbered two", "A boxed paragraph", "A second boxed paragraph",
+    for (const char *t : {"Sample Page ${TITLE}", "First bullet", "Numbered two", "A paragraph with a tab", "A second boxed paragraph",
                           "Merged header", "Cell 1,1", "only 2.0", "Last", "After the page break.", "The end."})
         QVERIFY2(text.contains(QString::fromUtf8(t)), t);
     // The HTML conversion shows the table and writes the embedded pictures out.
@@ -207,8 +207,9 @@ void TestRichExport::rtfReadBackByUnrtf()
     QVERIFY(html.contains("<table", Qt::CaseInsensitive));
     QVERIFY(html.contains("<td", Qt::CaseInsensitive));
     const QStringList pictures = QDir(work.path()).entryList({"*.png"}, QDir::Files);
-    // The hyperlinked picture sits in a field result, which unrtf skips.
-    QCOMPARE(pictures.size(), 2);
+    // Pictures and markers (drawn as pictures); the hyperlinked picture sits in a
+    // field result, which unrtf skips.
+    QCOMPARE(pictures.size(), 6);
     QCOMPARE(QImage(QDir(work.path()).filePath(pictures.first())).size(), QSize(60, 40));
 }
 
