@@ -550,3 +550,125 @@ void RichPage::load(const QByteArray &content, const QString &styleText)
     m_styles = sheet;
     setItems(list);
 }
+
+void RichPage::appendPage(const RichPage &other, const QString &checkpoint, bool pageBreak)
+{
+    const bool wasEmpty = isEmpty();
+    RichItemList add = other.isEmpty() ? RichItemList{RichItem::textItem(QString(), 0, true)} : other.items();
+    RichStyleSheet styles = other.styles();
+    if (styles.paraStyles.isEmpty())
+        styles.paraStyles.append(ParaStyle{});
+    if (!checkpoint.isEmpty()) {
+        RichItem cp = RichItem::checkpoint(checkpoint);
+        if (add.front().isTable()) {
+            cp.paraStart = true;
+            add.insert(add.begin(), cp);
+        } else {
+            cp.paraStart = true;
+            cp.paraNo = add.front().paraNo;
+            cp.pageBreakBefore = add.front().pageBreakBefore;
+            add.front().paraStart = false;
+            add.insert(add.begin(), cp);
+        }
+    }
+    add.front().pageBreakBefore = pageBreak && !wasEmpty;
+    insertItems(int(items().size()), add, styles);
+}
+
+int RichPage::textStyleAt(const QTextCursor &cursor) const
+{
+    return cursor.charFormat().intProperty(TextStyleNo);
+}
+
+int RichPage::paraStyleAt(const QTextCursor &cursor) const
+{
+    return cursor.blockFormat().intProperty(ParaStyleNo);
+}
+
+void RichPage::setTextStyle(QTextCursor &cursor, int styleNo)
+{
+    if (!cursor.hasSelection()) {
+        cursor.setCharFormat(charFormat(m_styles, styleNo, {}));
+        return;
+    }
+    // Keep hyperlinks and inline objects; only text runs change.
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
+            const QTextFragment frag = fi.fragment();
+            const int start = std::max(from, frag.position()), end = std::min(to, frag.position() + frag.length());
+            if (start >= end || frag.charFormat().objectType() != 0)
+                continue;
+            const QTextCharFormat old = frag.charFormat();
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.setCharFormat(charFormat(m_styles, styleNo, old.isAnchor() ? old.anchorHref() : QString()));
+        }
+    }
+    c.endEditBlock();
+}
+
+void RichPage::setParaStyle(QTextCursor &cursor, int paraNo)
+{
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const QTextBlockFormat old = b.blockFormat();
+        QTextBlockFormat bf = blockFormat(m_styles, paraNo, old.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        if (old.objectIndex() >= 0)
+            bf.setObjectIndex(old.objectIndex());
+        c.setPosition(b.position());
+        c.setBlockFormat(bf);
+    }
+    c.endEditBlock();
+    updateParagraphBoxes();
+}
+
+void RichPage::insertItem(QTextCursor &cursor, const RichItem &item)
+{
+    switch (item.kind) {
+    case RichItemKind::Text: {
+        QString t = item.text;
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        cursor.insertText(t, charFormat(m_styles, item.styleNo, item.href));
+        break;
+    }
+    case RichItemKind::Picture:
+    case RichItemKind::Marker:
+    case RichItemKind::Checkpoint:
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(item));
+        break;
+    default:
+        break;      // lists and tables are paragraph-level: setItems or the editor's own commands
+    }
+}
+
+std::optional<TMilestoneDiv> RichPage::markerAt(int position) const
+{
+    QTextCursor c(m_doc.get());
+    c.setPosition(position);
+    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const QTextCharFormat f = c.charFormat();
+    if (c.selectedText() != QString(QChar::ObjectReplacementCharacter) || f.objectType() != MarkerObject)
+        return std::nullopt;
+    TMilestoneDiv d;
+    d.DivType = f.intProperty(MarkerType) == dtClose ? dtClose : dtOpen;
+    d.Milestone = f.stringProperty(MarkerMilestone);
+    d.Caption = f.stringProperty(MarkerCaption);
+    d.Height = f.hasProperty(MarkerHeight) ? f.intProperty(MarkerHeight) : 16;
+    return d;
+}
+
+bool RichPage::setMarker(int position, const TMilestoneDiv &marker)
+{
+    if (!markerAt(position))
+        return false;
+    QTextCursor c(m_doc.get());
+    c.setPosition(position);
+    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    c.setCharFormat(objectFormat(RichItem::markerItem(marker)));
+    return true;
+}

@@ -7,7 +7,9 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
+class QTextCursor;
 class QTextDocument;
 
 // A rich-text page: a QTextDocument and the style sheet its text and paragraphs
@@ -54,6 +56,25 @@ public:
     // Reads a stored page. Empty content gives an empty page with the styles of the
     // style text. Throws AppError when the content is damaged.
     void load(const QByteArray &content, const QString &styleText);
+
+    // Appends another page with its styles; the appended part starts with a named
+    // checkpoint when checkpoint is not empty and on a new page when pageBreak is set
+    // (unless this page was empty). Builds a combined document of topic pages.
+    void appendPage(const RichPage &other, const QString &checkpoint = QString(), bool pageBreak = false);
+
+    // Editing helpers for an editor working on document().
+    int textStyleAt(const QTextCursor &cursor) const;
+    int paraStyleAt(const QTextCursor &cursor) const;
+    // The selection (or, without one, the text typed next) takes the text style.
+    void setTextStyle(QTextCursor &cursor, int styleNo);
+    // The paragraphs of the selection take the paragraph style.
+    void setParaStyle(QTextCursor &cursor, int paraNo);
+    // Inserts an inline item (text, picture, marker, checkpoint) at the cursor.
+    void insertItem(QTextCursor &cursor, const RichItem &item);
+    // The milestone marker at a document position, if there is one there.
+    std::optional<TMilestoneDiv> markerAt(int position) const;
+    // Replaces the marker at position (its new caption resizes it); false when there is none.
+    bool setMarker(int position, const TMilestoneDiv &marker);
 
     // Helpers on item trees (recursing into table cells).
     static void remapStyles(RichItemList &items, const StyleMapping &mapping);

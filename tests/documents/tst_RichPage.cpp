@@ -25,6 +25,8 @@ private slots:
     void removeUnusedStylesRenumbers();
     void insertPageMergesStyles();
     void firstStyleOfName();
+    void editingHelpers();
+    void appendPagesWithCheckpoints();
 };
 
 // The first line where the stored forms of two item lists differ.
@@ -318,6 +320,67 @@ void TestRichPage::firstStyleOfName()
     QCOMPARE(s.findTextStyle("Normal", true), 2);
     QCOMPARE(s.findTextStyle("normal"), -1);
     QCOMPARE(s.findParaStyle("Paragraph Style"), 0);
+}
+
+void TestRichPage::editingHelpers()
+{
+    RichPage page;
+    page.setStyles(SamplePage::styles());
+    RichItem link = RichItem::textItem("link", SamplePage::Normal);
+    link.href = "page://1";
+    page.setItems({RichItem::textItem("one two ", SamplePage::Normal, true), link, RichItem::textItem("next", 0, true)});
+    QTextCursor c(page.document());
+    c.setPosition(4);
+    c.setPosition(12, QTextCursor::KeepAnchor);     // "two link"
+    page.setTextStyle(c, SamplePage::Bold);
+    QCOMPARE(page.textStyleAt(c), int(SamplePage::Bold));
+    RichItemList items = page.items();
+    QCOMPARE(items[0].text, QStringLiteral("one "));
+    QCOMPARE(items[1].text, QStringLiteral("two "));
+    QCOMPARE(items[1].styleNo, int(SamplePage::Bold));
+    QCOMPARE(items[2].href, QStringLiteral("page://1"));     // the link stays a link
+    QCOMPARE(items[2].styleNo, int(SamplePage::Bold));
+
+    page.setParaStyle(c, SamplePage::Boxed);
+    QCOMPARE(page.paraStyleAt(c), int(SamplePage::Boxed));
+    QCOMPARE(page.items()[0].paraNo, int(SamplePage::Boxed));
+    QCOMPARE(page.items().back().paraNo, 0);
+
+    QTextCursor end(page.document());
+    end.movePosition(QTextCursor::End);
+    const int pos = end.position();
+    page.insertItem(end, RichItem::markerItem(TMilestoneDiv::opening("{A}", "1.0")));
+    page.insertItem(end, RichItem::textItem("{Milestone Section}"));
+    QVERIFY(page.markerAt(pos).has_value());
+    QCOMPARE(page.markerAt(pos)->Caption, QStringLiteral("1.0"));
+    QVERIFY(!page.markerAt(pos + 1));
+    QVERIFY(page.setMarker(pos, TMilestoneDiv::opening("{B}", "2.0 beta")));
+    QCOMPARE(page.markerAt(pos)->Milestone, QStringLiteral("{B}"));
+    QVERIFY(!page.setMarker(0, TMilestoneDiv::closing()));
+    QCOMPARE(page.items().back().text, QStringLiteral("{Milestone Section}"));
+}
+
+void TestRichPage::appendPagesWithCheckpoints()
+{
+    RichPage a, b, combined;
+    a.setItems({RichItem::textItem("A", 0, true)});
+    RichStyleSheet sb;
+    sb.textStyles[0].name = "Other";
+    b.setStyles(sb);
+    b.setItems({RichItem::textItem("B1", 0, true), RichItem::textItem("B2", 0, true)});
+    combined.appendPage(a, "1", true);
+    combined.appendPage(b, "2", true);
+    combined.appendPage(RichPage(), "3", true);
+    const RichItemList items = combined.items();
+    QCOMPARE(items.size(), size_t(6));      // the empty page leaves its checkpoint alone in a paragraph
+    QCOMPARE(items[0].kind, RichItemKind::Checkpoint);
+    QVERIFY(!items[0].pageBreakBefore);        // the first page starts no new page
+    QCOMPARE(items[2].text, QStringLiteral("2"));
+    QVERIFY(items[2].paraStart && items[2].pageBreakBefore);
+    QCOMPARE(items[3].text, QStringLiteral("B1"));
+    QCOMPARE(combined.styles().textStyle(items[3].styleNo).name, QStringLiteral("Other"));
+    QCOMPARE(items[5].text, QStringLiteral("3"));
+    QVERIFY(items[5].paraStart && items[5].pageBreakBefore);
 }
 
 QTEST_MAIN(TestRichPage)
