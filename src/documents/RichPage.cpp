@@ -128,7 +128,9 @@ public:
     void build(QTextCursor &c, const RichItemList &items, bool inCell = false)
     {
         bool fresh = true;
-        bool firstBlock = true;
+        // In the cell's first block (whose char format is the cell's format). Tracked
+        // here because table geometry is not updated inside an edit block.
+        bool cellStart = inCell;
         QHash<QPair<int, int>, QTextList *> lists;
         for (const RichItem &item : items) {
             if (item.kind == RichItemKind::Table) {
@@ -142,7 +144,7 @@ public:
                 filler.setProperty(FillerBlock, true);
                 c.setBlockFormat(filler);
                 fresh = true;
-                firstBlock = false;
+                cellStart = false;
                 continue;
             }
             if (item.paraStart || fresh) {
@@ -150,12 +152,12 @@ public:
                 const QTextCharFormat cf = charFormat(m_sheet, item.kind == RichItemKind::Text ? item.styleNo : 0, {});
                 if (fresh) {
                     c.setBlockFormat(bf);
-                    setBlockCharFormat(c, cf, inCell && firstBlock);
+                    setBlockCharFormat(c, cf, cellStart);
                 } else {
                     c.insertBlock(bf, cf);
+                    cellStart = false;
                 }
                 fresh = false;
-                firstBlock = false;
             }
             switch (item.kind) {
             case RichItemKind::Text: {
@@ -167,7 +169,7 @@ public:
                 t.remove(QChar::ParagraphSeparator);
                 const QTextCharFormat cf = charFormat(m_sheet, item.styleNo, item.href);
                 if (t.isEmpty())
-                    setBlockCharFormat(c, cf, inCell && c.block().position() == firstCellPosition(c));
+                    setBlockCharFormat(c, cf, cellStart);
                 else
                     c.insertText(t, cf);
                 break;
@@ -446,11 +448,14 @@ void RichPage::setItems(const RichItemList &items)
     m_doc->setUndoRedoEnabled(false);
     m_doc->clear();
     QTextCursor c(m_doc.get());
+    // One edit block: the layout follows once, not after every insertion.
+    c.beginEditBlock();
     Builder(m_styles).build(c, items);
     if (items.empty()) {
         c.setBlockFormat(blockFormat(m_styles, 0, false));
         c.setBlockCharFormat(charFormat(m_styles, 0, {}));
     }
+    c.endEditBlock();
     updateParagraphBoxes();
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
