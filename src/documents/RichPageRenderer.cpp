@@ -2,6 +2,7 @@
 
 #include "RichFormats.h"
 #include "RichObjectHandler.h"
+#include "RichPageLayout.h"
 #include "RichPage.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -131,37 +132,25 @@ QImage renderImage(const RichPage &page, int width)
 
 int print(const RichPage &page, QPagedPaintDevice &device, const QMarginsF &marginsMm)
 {
-    // Laid out in screen units (pixel values of the styles stay true), scaled to the device.
-    std::unique_ptr<QTextDocument> doc(page.document()->clone());
-    RichObjectHandler::install(doc.get());
-    const qreal dpi = device.logicalDpiX();
-    const qreal scale = dpi / 96.0;
+    // Laid out in screen units (the styles' pixel values stay true), scaled to the device.
+    const qreal scale = device.logicalDpiX() / 96.0;
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
-    const qreal mmToUnits = 96.0 / 25.4;
-    const QSizeF pageSize(paper.width() / 72.0 * 96.0 - (marginsMm.left() + marginsMm.right()) * mmToUnits,
-                          paper.height() / 72.0 * 96.0 - (marginsMm.top() + marginsMm.bottom()) * mmToUnits);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(pageSize);
-    const int pages = std::max(1, doc->pageCount());
+    const qreal mm = 96.0 / 25.4;
+    const QSizeF pageSize(paper.width() / 72.0 * 96.0 - (marginsMm.left() + marginsMm.right()) * mm,
+                          paper.height() / 72.0 * 96.0 - (marginsMm.top() + marginsMm.bottom()) * mm);
+    const RichPageLayout layout(page, pageSize);
     QPainter p(&device);
-    for (int i = 0; i < pages; ++i) {
+    for (int i = 0; i < layout.pageCount(); ++i) {
         if (i > 0)
             device.newPage();
         p.save();
         p.scale(scale, scale);
-        p.translate(marginsMm.left() * mmToUnits, marginsMm.top() * mmToUnits);
-        const QRectF pageRect(0, i * pageSize.height(), pageSize.width(), pageSize.height());
-        p.setClipRect(QRectF(QPointF(0, 0), pageSize));
-        p.translate(0, -i * pageSize.height());
-        drawParagraphBoxes(p, *doc, page.styles(), pageRect);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = pageRect;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        doc->documentLayout()->draw(&p, ctx);
+        p.translate(marginsMm.left() * mm, marginsMm.top() * mm);
+        layout.drawPage(p, i);
         p.restore();
     }
-    return pages;
+    return layout.pageCount();
 }
 
 } // namespace RichPageRenderer

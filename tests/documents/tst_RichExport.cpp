@@ -1,5 +1,6 @@
 #include "RichHtmlWriter.h"
 #include "RichPage.h"
+#include "RichPageLayout.h"
 #include "RichPageRenderer.h"
 #include "RichRtfWriter.h"
 #include "RichTextWriter.h"
@@ -7,6 +8,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +24,8 @@ private slots:
     void initTestCase();
     void renderingDrawsParagraphBoxes();
     void printingPaginates();
+    void pageLayoutPlaces_data();
+    void pageLayoutPlaces();
     void htmlIsWellFormedXhtml();
     void htmlCallbacks();
     void rtfReadBackByUnrtf();
@@ -119,6 +123,68 @@ void TestRichExport::printingPaginates()
     // The page break puts the last paragraphs on a second page.
     QCOMPARE(RichPageRenderer::print(m_page, pdf), 2);
     QVERIFY(QFileInfo(file).size() > 1000);
+}
+
+void TestRichExport::pageLayoutPlaces_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 600;
+    QTest::newRow("narrow") << 300;
+}
+
+void TestRichExport::pageLayoutPlaces()
+{
+    QFETCH(int, width);
+    RichPage combined;
+    combined.appendPage(m_page, "12", false);
+    RichPage second;
+    RichItem link = RichItem::textItem("external link text that is long enough to wrap over lines", 0, true);
+    link.href = "https://example.org/wrapped";
+    second.setItems({link});
+    combined.appendPage(second, "13", true);
+    const RichPageLayout layout(combined, QSizeF(width, 900));
+    QCOMPARE(layout.pageCount(), 3);   // the sample's own page break and the one before topic 13
+
+    const QList<RichPageLayout::Checkpoint> cps = layout.checkpoints();
+    QCOMPARE(cps.size(), 3);           // the sample's own "12", the added "12", then "13"
+    QCOMPARE(cps[0].name, QStringLiteral("12"));
+    QCOMPARE(cps[0].page, 0);
+    QVERIFY(cps[0].y < 5);
+    QCOMPARE(cps[2].name, QStringLiteral("13"));
+    QCOMPARE(cps[2].page, 2);
+    QVERIFY(cps[2].y < 5);
+
+    const QList<RichPageLayout::Link> links = layout.links();
+    QStringList hrefs;
+    for (const auto &l : links) {
+        hrefs << l.href;
+        QVERIFY(l.rect.width() > 0 && l.rect.height() > 0);
+        QVERIFY(l.rect.right() <= width + 1);
+    }
+    QVERIFY(hrefs.contains("page://12"));
+    const auto pic = std::find_if(links.begin(), links.end(), [](const auto &l) { return l.href == "https://example.org/pic"; });
+    QVERIFY(pic != links.end());
+    QCOMPARE(pic->textStyleNo, -1);
+    QVERIFY(qAbs(pic->rect.width() - 45) < 1);
+    const int wrapped = int(hrefs.count("https://example.org/wrapped"));
+    QVERIFY(width < 400 ? wrapped >= 2 : wrapped >= 1);
+    for (const auto &l : links)
+        if (l.href == "https://example.org/wrapped")
+            QCOMPARE(l.page, 2);
+
+    // Each page draws its own part.
+    QImage img(width, 900, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    layout.drawPage(p, 0);
+    p.end();
+    QVERIFY(countColor(img, QColor(0xcc, 0xff, 0xcc)) > 1000);
+    img.fill(Qt::white);
+    p.begin(&img);
+    layout.drawPage(p, 2);
+    p.end();
+    QCOMPARE(countColor(img, QColor(0xcc, 0xff, 0xcc)), 0);
+    QVERIFY(countColor(img, QColor(Qt::white)) < width * 900);
 }
 
 void TestRichExport::htmlIsWellFormedXhtml()
