@@ -215,21 +215,22 @@ private:
         }
     }
 
-    // Writes paragraphs; inside a table cell (depth > 0) the last one ends with \cell.
-    void writeList(QByteArray &out, const RichItemList &items, int depth, bool inCell = false)
+    // Writes paragraphs; inside a table cell they carry \intbl, and when closeCell is
+    // set the last one ends the cell.
+    void writeList(QByteArray &out, const RichItemList &items, int depth, bool inCell = false, bool closeCell = false)
     {
         const auto paras = SplitParagraphs(items);
         for (size_t k = 0; k < paras.size(); ++k) {
             const auto [first, last] = paras[k];
             const RichItem &start = items[first];
-            const bool lastInCell = inCell && k + 1 == paras.size();
+            const bool lastInCell = closeCell && k + 1 == paras.size();
             if (start.isTable()) {
                 if (depth == 0)
                     writeTable(out, start);
                 else
                     // Tables inside cells are written as their cells' paragraphs.
                     for (const RichCell &c : start.cells)
-                        writeList(out, c.items, depth + 1);
+                        writeList(out, c.items, depth + 1, inCell, false);
                 if (lastInCell)
                     out += "\\pard\\intbl\\cell\n";
                 continue;
@@ -259,7 +260,7 @@ private:
             const TextStyle &baseStyle = m_styles.textStyle(start.kind == RichItemKind::Text ? start.styleNo : 0);
             out += charProps(baseStyle) + ' ' + body + (lastInCell ? "\\cell\n" : "\\par\n");
         }
-        if (inCell && paras.empty())
+        if (closeCell && paras.empty())
             out += "\\pard\\intbl\\cell\n";
     }
 
@@ -303,7 +304,7 @@ private:
                 if (cell->row != r)
                     out += "\\pard\\intbl\\cell\n";
                 else
-                    writeList(out, cell->items, 1, true);
+                    writeList(out, cell->items, 1, true, true);
             }
             out += "\\row\n";
         }

@@ -302,6 +302,18 @@ void TestRichExport::rtfStructure()
                           "\\brdrl", "\\cbpat", "\\clvmgf", "\\clvmrg", "\\page", "\\trowd", "\\u228?"})
         QVERIFY2(rtf.contains(k), k);
     QVERIFY(!rtf.contains("\\brdrr"));
+    // A table inside a cell is written as that cell's paragraphs.
+    RichPage nested;
+    RichItem inner = RichItem::table(1, 2);
+    inner.cells[0].items = {RichItem::textItem("inner A", 0, true)};
+    inner.cells[1].items = {RichItem::textItem("inner B", 0, true)};
+    RichItem outer = RichItem::table(1, 2);
+    outer.cells[0].items = {RichItem::textItem("outer", 0, true), inner};
+    nested.setItems({outer});
+    const QByteArray nestedRtf = RichRtfWriter::toRtf(nested);
+    QCOMPARE(nestedRtf.count("\\cell\n"), 2);
+    QCOMPARE(nestedRtf.count("\\row"), 1);
+    QVERIFY(nestedRtf.contains("\\intbl\\s0\\ql\\li0\\ri0\\fi0\\sb0\\sa0\\f0\\fs20\\cf1 {\\cs100\\f0\\fs20\\cf1 inner A}\\par"));
     RtfExportOptions jpeg;
     jpeg.pictureFormat = RtfExportOptions::Jpeg;
     QVERIFY(RichRtfWriter::toRtf(m_page, jpeg).contains("\\jpegblip"));

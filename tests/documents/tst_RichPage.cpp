@@ -25,6 +25,7 @@ private slots:
     void removeUnusedStylesRenumbers();
     void insertPageMergesStyles();
     void firstStyleOfName();
+    void oddTablesLoadWithoutHarm();
     void editingHelpers();
     void appendPagesWithCheckpoints();
 };
@@ -381,6 +382,31 @@ void TestRichPage::appendPagesWithCheckpoints()
     QCOMPARE(combined.styles().textStyle(items[3].styleNo).name, QStringLiteral("Other"));
     QCOMPARE(items[5].text, QStringLiteral("3"));
     QVERIFY(items[5].paraStart && items[5].pageBreakBefore);
+}
+
+void TestRichPage::oddTablesLoadWithoutHarm()
+{
+    // Overlapping and oversized spans, two cells at one place, an empty cell.
+    const QByteArray content =
+        "TarnwellPage 1\npara 0\ntable 2 2 border 1 #000000 padding 1 spacing 0 width 100 background -\n"
+        "  cell 0 0 span 2 2 background - valign top\n    para 0\n    text 0 \"a\"\n  endcell\n"
+        "  cell 0 1 span 5 9 background - valign top\n    para 0\n    text 0 \"b\"\n  endcell\n"
+        "  cell 0 0 span 1 1 background - valign top\n  endcell\n"
+        "endtable\n";
+    RichPage page;
+    page.load(content, QString());
+    const RichItemList items = page.items();
+    QCOMPARE(items.size(), size_t(1));
+    QVERIFY(items[0].isTable());
+    QString all;
+    for (const RichCell &c : items[0].cells)
+        for (const RichItem &i : c.items)
+            all += i.text;
+    QVERIFY(all.contains('a') && all.contains('b'));
+    // Stored again, it reads back the same.
+    RichPage again;
+    again.load(page.content(), page.styleText());
+    QVERIFY(again.items() == items);
 }
 
 QTEST_MAIN(TestRichPage)
