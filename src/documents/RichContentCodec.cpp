@@ -257,6 +257,8 @@ private:
                 RichItem i = RichItem::picture(QImage(), t[1]);
                 i.width = toInt(t[2], line);
                 i.height = toInt(t[3], line);
+                if (i.width < 0 || i.height < 0 || i.width > 100000 || i.height > 100000)
+                    fail(line);
                 i.href = link(t, 4, line);
                 QByteArray data;
                 while (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("png "))) {
@@ -277,6 +279,8 @@ private:
                 d.Milestone = t[2];
                 d.Caption = t[3];
                 d.Height = toInt(t[4], line);
+                if (d.Height < 1 || d.Height > 1000)
+                    fail(line);
                 take(RichItem::markerItem(d));
             } else if (w == QLatin1String("checkpoint")) {
                 if (t.size() != 2)
@@ -302,6 +306,10 @@ private:
                 i.tableFormat.cellPadding = toInt(t[7], line);
                 i.tableFormat.cellSpacing = toInt(t[9], line);
                 i.tableFormat.widthPercent = toInt(t[11], line);
+                const RichTableFormat &tf = i.tableFormat;
+                if (tf.borderWidth < 0 || tf.borderWidth > 100 || tf.cellPadding < 0 || tf.cellPadding > 1000
+                    || tf.cellSpacing < 0 || tf.cellSpacing > 1000 || tf.widthPercent < 0 || tf.widthPercent > 100)
+                    fail(line);
                 i.tableFormat.background = toColor(t[13], line);
                 while (true) {
                     if (m_pos >= m_lines.size())

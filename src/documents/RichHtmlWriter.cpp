@@ -1,5 +1,6 @@
 #include "RichHtmlWriter.h"
 
+#include "AppError.h"
 #include "RichListNumbering.h"
 #include "RichPage.h"
 
@@ -278,7 +279,8 @@ private:
             QImage img = it.image.convertToFormat(QImage::Format_RGB32);
             QImageWriter w(target.fileName, "jpeg");
             w.setQuality(target.jpegQuality);
-            w.write(img);
+            if (!w.write(img))
+                throw AppError(QStringLiteral("The picture file \"%1\" cannot be written: %2").arg(target.fileName, w.errorString()));
         }
         if (!target.src.isEmpty())
             return target.src;

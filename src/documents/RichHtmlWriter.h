@@ -21,7 +21,8 @@ struct HtmlExportOptions
     QString title;
     // Set: a <link> to this style sheet instead of the embedded <style>.
     QString cssHref;
-    // Called for every picture with the writer's running picture number (from 0).
+    // Called for every picture with the writer's running picture number (from 0). A
+    // picture file that cannot be written throws AppError.
     std::function<HtmlPictureTarget(const RichItem &picture, int number)> picture;
     // Rewrites hyperlink targets ("page://12" -> "12.html"); unset: targets as they are.
     std::function<QString(const QString &href)> link;

@@ -59,7 +59,7 @@ void TextStyle::loadFromIni(const IniFile &ini, const QString &section, const QS
     name = ini.readString(section, prefix + QLatin1String("Name"), d.name);
     fontName = ini.readString(section, prefix + QLatin1String("FontName"), d.fontName);
     size = ini.readInteger(section, prefix + QLatin1String("Size"), d.size);
-    if (size <= 0)
+    if (size <= 0 || size > 1638)
         size = d.size;
     const QString key = prefix + QLatin1String("Color");
     color = ini.valueExists(section, key) ? ParseStyleColor(ini.readString(section, key)) : d.color;
@@ -75,7 +75,7 @@ void TextStyle::loadFromIni(const IniFile &ini, const QString &section, const QS
     charset = ini.readInteger(section, prefix + QLatin1String("Charset"), d.charset);
     spacing = ini.readInteger(section, prefix + QLatin1String("Spacing"), d.spacing);
     scale = ini.readInteger(section, prefix + QLatin1String("Scale"), d.scale);
-    if (scale <= 0)
+    if (scale <= 0 || scale > 1000)
         scale = d.scale;
     vShift = ini.readInteger(section, prefix + QLatin1String("VShift"), d.vShift);
     standard = ini.readBool(section, prefix + QLatin1String("Standard"), d.standard);

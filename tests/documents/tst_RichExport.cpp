@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "RichHtmlWriter.h"
 #include "RichPage.h"
 #include "RichPageLayout.h"
@@ -249,6 +250,15 @@ void TestRichExport::htmlCallbacks()
     QVERIFY(html.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"Styles.css\" />"));
     QVERIFY(!html.contains("<style"));
     QCOMPARE(html.count("data:image"), 4);     // only the milestone markers stay embedded
+
+    // A picture file that cannot be written is an error, not a broken page.
+    o.picture = [&](const RichItem &, int number) {
+        HtmlPictureTarget t;
+        t.src = QStringLiteral("%1.jpg").arg(number);
+        t.fileName = QStringLiteral("/proc/no-such-dir/%1.jpg").arg(number);
+        return t;
+    };
+    QVERIFY_THROWS_EXCEPTION(AppError, RichHtmlWriter::toHtml(m_page, o));
 }
 
 void TestRichExport::rtfReadBackByUnrtf()

@@ -200,6 +200,8 @@ void TestRichPage::damagedContentThrows_data()
     QTest::newRow("cell outside") << QByteArray("TarnwellPage 1\npara 0\ntable 1 1 border 1 #000000 padding 1 spacing 0 width 100 background -\n  cell 3 0 span 1 1 background - valign top\n  endcell\nendtable\n");
     QTest::newRow("bad picture") << QByteArray("TarnwellPage 1\npara 0\npicture \"x\" 0 0\npng AAAA\n");
     QTest::newRow("dangling para") << QByteArray("TarnwellPage 1\npara 0\n");
+    QTest::newRow("huge picture") << QByteArray("TarnwellPage 1\npara 0\npicture \"x\" 2000000000 1\n");
+    QTest::newRow("negative padding") << QByteArray("TarnwellPage 1\npara 0\ntable 1 1 border 1 #000000 padding -5 spacing 0 width 100 background -\n  cell 0 0 span 1 1 background - valign top\n  endcell\nendtable\n");
 }
 
 void TestRichPage::damagedContentThrows()
