@@ -24,6 +24,7 @@ private slots:
     void listStyles();
     void syncStylesUpdatesStandardStylesByName();
     void syncStylesRestylesThePage();
+    void renamedOrDeletedProjectStyleLeavesPagesAlone();
     void documentStylesFile();
     void drawStyleSample();
     void markerWidthFollowsCaption();
@@ -140,6 +141,29 @@ void TestDocStyles::syncStylesRestylesThePage()
     c.setPosition(2);
     QVERIFY(c.charFormat().fontItalic());
     QCOMPARE(page.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+void TestDocStyles::renamedOrDeletedProjectStyleLeavesPagesAlone()
+{
+    TDocStyles s = sampleStyles();
+    RichPage page;
+    page.styles().clear();
+    SyncStyles(page, s);
+    page.setItems({RichItem::textItem("old heading", 1, true, 1)});
+    page.removeUnusedStyles();
+    RichPage reopened;
+    reopened.load(page.content(), page.styleText());
+
+    s.at(1)->Name = "Renamed";
+    s.at(1)->TextStyle.size = 40;
+    s.remove(0);
+    SyncStyles(reopened, s);
+    const RichItemList items = reopened.items();
+    const TextStyle &used = reopened.styles().textStyle(items[0].styleNo);
+    QCOMPARE(used.name, QStringLiteral("Heading 1 = x"));   // keeps its own copy
+    QCOMPARE(used.size, 18);
+    QVERIFY(reopened.styles().findTextStyle("Renamed", true) >= 0);
+    QCOMPARE(reopened.styles().textStyle(reopened.styles().findTextStyle("Renamed", true)).size, 40);
 }
 
 void TestDocStyles::documentStylesFile()
