@@ -184,6 +184,21 @@ private:
         return out;
     }
 
+    QByteArray linked(const QString &href, const QByteArray &result)
+    {
+        if (href.isEmpty())
+            return result;
+        const QString target = m_options.link ? m_options.link(href) : href;
+        if (target.isEmpty())
+            return result;
+        QString quoted = target;
+        quoted.remove(QLatin1Char('"'));
+        const QByteArray inst = target.startsWith(QLatin1Char('#'))
+                                    ? "HYPERLINK \\\\l \"" + rtfText(QStringLiteral("checkpoint_") + quoted.mid(1)) + '"'
+                                    : "HYPERLINK \"" + rtfText(quoted) + '"';
+        return "{\\field{\\*\\fldinst{" + inst + "}}{\\fldrslt" + result + "}}";
+    }
+
     QByteArray itemRtf(const RichItem &it)
     {
         switch (it.kind) {
@@ -192,16 +207,10 @@ private:
                 return {};
             const QByteArray run = "{\\cs" + QByteArray::number(100 + it.styleNo) + charProps(m_styles.textStyle(it.styleNo))
                                    + ' ' + rtfText(it.text) + '}';
-            if (it.href.isEmpty())
-                return run;
-            return "{\\field{\\*\\fldinst{HYPERLINK \"" + rtfText(it.href).replace("\"", "\\\\\"") + "\"}}{\\fldrslt" + run + "}}";
+            return linked(it.href, run);
         }
-        case RichItemKind::Picture: {
-            const QByteArray pict = picture(it, m_options.pictureFormat == RtfExportOptions::Jpeg);
-            if (it.href.isEmpty())
-                return pict;
-            return "{\\field{\\*\\fldinst{HYPERLINK \"" + rtfText(it.href) + "\"}}{\\fldrslt" + pict + "}}";
-        }
+        case RichItemKind::Picture:
+            return linked(it.href, picture(it, m_options.pictureFormat == RtfExportOptions::Jpeg));
         case RichItemKind::Marker: {
             // Drawn as on screen, as a PNG picture.
             return picture(RichItem::picture(it.marker.image(), it.marker.Caption), false);

@@ -324,6 +324,15 @@ void TestRichExport::rtfStructure()
     QCOMPARE(nestedRtf.count("\\cell\n"), 2);
     QCOMPARE(nestedRtf.count("\\row"), 1);
     QVERIFY(nestedRtf.contains("\\intbl\\s0\\ql\\li0\\ri0\\fi0\\sb0\\sa0\\f0\\fs20\\cf1 {\\cs100\\f0\\fs20\\cf1 inner A}\\par"));
+    // Links rewritten: a topic link to the topic's bookmark, external links dropped.
+    RtfExportOptions links;
+    links.link = [](const QString &href) {
+        return href.startsWith("page://") ? QStringLiteral("#") + href.mid(7) : QString();
+    };
+    const QByteArray linked = RichRtfWriter::toRtf(m_page, links);
+    QVERIFY(linked.contains("{\\*\\fldinst{HYPERLINK \\\\l \"checkpoint_12\"}}"));
+    QVERIFY(linked.contains("{\\*\\bkmkstart checkpoint_12}"));
+    QCOMPARE(linked.count("HYPERLINK"), 1);
     RtfExportOptions jpeg;
     jpeg.pictureFormat = RtfExportOptions::Jpeg;
     QVERIFY(RichRtfWriter::toRtf(m_page, jpeg).contains("\\jpegblip"));
