@@ -268,8 +268,10 @@ void TestRichExport::rtfReadBackByUnrtf()
     const QString unrtf = QStandardPaths::findExecutable("unrtf");
     if (unrtf.isEmpty())
         QSKIP("unrtf is not installed");
+    // unrtf writes the pictures it finds into its working folder.
+    QTemporaryDir work;
     int rc = -1;
-    const QString text = run(unrtf, {"--text", file}, QString(), &rc);
+    const QString text = run(unrtf, {"--text", file}, work.path(), &rc);
     QVERIFY2(rc == 0, qPrintable(text));
     // unrtf shows a hyperlink field by its target instead of its text.
     QVERIFY(text.contains("https://example.org/a?b=1&c=2"));
@@ -277,7 +279,8 @@ void TestRichExport::rtfReadBackByUnrtf()
                           "Merged header", "Cell 1,1", "only 2.0", "Last", "After the page break.", "The end."})
         QVERIFY2(text.contains(QString::fromUtf8(t)), t);
     // The HTML conversion shows the table and writes the embedded pictures out.
-    QTemporaryDir work;
+    for (const QString &f : QDir(work.path()).entryList(QDir::Files))
+        QFile::remove(QDir(work.path()).filePath(f));
     const QString html = run(unrtf, {"--html", file}, work.path(), &rc);
     QCOMPARE(rc, 0);
     QVERIFY(html.contains("<table", Qt::CaseInsensitive));
