@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTextFormat>
+
+// Custom inline objects and the properties a page keeps in its QTextDocument formats.
+namespace RichFormats {
+
+enum ObjectType {
+    PictureObject = QTextFormat::UserObject + 1,
+    MarkerObject,
+    CheckpointObject,
+};
+
+enum Property {
+    TextStyleNo = QTextFormat::UserProperty + 1,   // char formats: the text style number
+    ParaStyleNo,                                   // block formats: the paragraph style number
+    ListStyleNo,                                   // list formats
+    ListLevelNo,                                   // list formats: the nesting level
+    FillerBlock,                                   // block formats: the empty block QTextDocument keeps beside a table
+    PictureImage,
+    PictureName,
+    PictureWidth,
+    PictureHeight,
+    MarkerType,
+    MarkerMilestone,
+    MarkerCaption,
+    MarkerHeight,
+    CheckpointName,
+};
+
+} // namespace RichFormats
+
+class QTextBlock;
+
+namespace RichFormats {
+// Whether a paragraph shares its border/background box with the paragraph before
+// it: the same paragraph style, next to each other in the same frame or table cell,
+// no page break between. Runs of such paragraphs are drawn as one box.
+bool joinsPreviousBox(const QTextBlock &block);
+bool joinsNextBox(const QTextBlock &block);
+} // namespace RichFormats

@@ -1,0 +1,102 @@
+#include "RichPageLayout.h"
+
+#include "RichFormats.h"
+#include "RichObjectHandler.h"
+#include "RichPage.h"
+#include "RichPageRenderer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace RichFormats;
+
+RichPageLayout::RichPageLayout(const RichPage &page, const QSizeF &pageSize)
+    : m_doc(page.document()->clone()), m_styles(std::make_unique<RichStyleSheet>(page.styles())), m_pageSize(pageSize)
+{
+    RichObjectHandler::install(m_doc.get());
+    m_doc->setDocumentMargin(0);
+    m_doc->setPageSize(pageSize);
+}
+
+RichPageLayout::~RichPageLayout() = default;
+
+int RichPageLayout::pageCount() const
+{
+    return std::max(1, m_doc->pageCount());
+}
+
+int RichPageLayout::pageOf(qreal y) const
+{
+    return std::clamp(int(y / m_pageSize.height()), 0, pageCount() - 1);
+}
+
+void RichPageLayout::drawPage(QPainter &painter, int index) const
+{
+    painter.save();
+    const QRectF pageRect(0, index * m_pageSize.height(), m_pageSize.width(), m_pageSize.height());
+    painter.setClipRect(QRectF(QPointF(0, 0), m_pageSize), Qt::IntersectClip);
+    painter.translate(0, -pageRect.top());
+    RichPageRenderer::drawParagraphBoxes(painter, *m_doc, *m_styles, pageRect);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = pageRect;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    m_doc->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+QList<RichPageLayout::Checkpoint> RichPageLayout::checkpoints() const
+{
+    QList<Checkpoint> out;
+    const QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const QPointF origin = layout->blockBoundingRect(b).topLeft();
+        for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
+            const QTextFragment f = fi.fragment();
+            if (f.charFormat().objectType() != CheckpointObject)
+                continue;
+            for (int k = 0; k < f.length(); ++k) {
+                const QTextLine line = b.layout()->lineForTextPosition(f.position() + k - b.position());
+                const qreal y = origin.y() + (line.isValid() ? line.y() : 0);
+                const int page = pageOf(y);
+                out.append({f.charFormat().stringProperty(CheckpointName), page, y - page * m_pageSize.height()});
+            }
+        }
+    }
+    return out;
+}
+
+QList<RichPageLayout::Link> RichPageLayout::links() const
+{
+    QList<Link> out;
+    const QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        const QPointF origin = layout->blockBoundingRect(b).topLeft();
+        for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
+            const QTextFragment f = fi.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (!cf.isAnchor() || cf.anchorHref().isEmpty())
+                continue;
+            const bool picture = cf.objectType() == PictureObject;
+            // One rectangle per line the link runs over.
+            int pos = f.position() - b.position();
+            const int end = pos + f.length();
+            while (pos < end) {
+                const QTextLine line = tl->lineForTextPosition(pos);
+                if (!line.isValid())
+                    break;
+                const int lineEnd = std::min(end, line.textStart() + line.textLength());
+                const qreal x1 = line.cursorToX(pos), x2 = line.cursorToX(std::max(lineEnd, pos + 1));
+                QRectF r(origin.x() + x1, origin.y() + line.y(), x2 - x1, line.height());
+                const int page = pageOf(r.top());
+                r.translate(0, -page * m_pageSize.height());
+                out.append({cf.anchorHref(), page, r, picture ? -1 : cf.intProperty(TextStyleNo)});
+                pos = std::max(lineEnd, pos + 1);
+            }
+        }
+    }
+    return out;
+}

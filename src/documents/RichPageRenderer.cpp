@@ -1,0 +1,156 @@
+#include "RichPageRenderer.h"
+
+#include "RichFormats.h"
+#include "RichObjectHandler.h"
+#include "RichPageLayout.h"
+#include "RichPage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace RichPageRenderer {
+
+static Qt::PenStyle penStyle(BorderStyle s)
+{
+    switch (s) {
+    case BorderStyle::Dotted: return Qt::DotLine;
+    case BorderStyle::Dashed: return Qt::DashLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+static void drawSide(QPainter &p, const ParaBorder &b, QPointF a, QPointF z, QPointF inward)
+{
+    auto line = [&](qreal offset, int w) {
+        QPen pen(b.color, w, penStyle(b.style), Qt::FlatCap, Qt::MiterJoin);
+        p.setPen(pen);
+        const QPointF d = inward * (offset + w / 2.0);
+        p.drawLine(a + d, z + d);
+    };
+    if (b.style == BorderStyle::Double) {
+        line(0, b.width);
+        line(b.width + b.internalWidth, b.width);
+    } else {
+        line(0, b.lineWidth());
+    }
+}
+
+// The text area of a paragraph (its lines between the indents), document coordinates.
+static QRectF textArea(const QAbstractTextDocumentLayout *layout, const QTextBlock &b)
+{
+    const QTextLayout *tl = b.layout();
+    if (!tl || tl->lineCount() == 0)
+        return {};
+    const QPointF origin = layout->blockBoundingRect(b).topLeft();
+    qreal left = 1e9, right = -1e9;
+    for (int i = 0; i < tl->lineCount(); ++i) {
+        const QTextLine line = tl->lineAt(i);
+        const qreal x = i == 0 ? line.x() - b.blockFormat().textIndent() : line.x();
+        left = std::min(left, x);
+        right = std::max(right, line.x() + line.width());
+    }
+    const QTextLine first = tl->lineAt(0), last = tl->lineAt(tl->lineCount() - 1);
+    return QRectF(origin.x() + left, origin.y() + first.y(), right - left, last.y() + last.height() - first.y());
+}
+
+static void drawBox(QPainter &painter, const ParaStyle &ps, const QRectF &text, const QRectF &clip)
+{
+    const SideValues pad = ps.boxPadding();
+    if (!clip.isEmpty() && !clip.intersects(text.adjusted(-pad.left, -pad.top, pad.right, pad.bottom)))
+        return;
+    if (ps.background.color.isValid()) {
+        const SideValues &o = ps.background.offsets;
+        painter.fillRect(text.adjusted(-o.left, -o.top, o.right, o.bottom), ps.background.color);
+    }
+    const ParaBorder &br = ps.border;
+    if (br.visible()) {
+        const int w = br.lineWidth();
+        const SideValues &o = br.offsets;
+        const QRectF outer = text.adjusted(-(o.left + w), -(o.top + w), o.right + w, o.bottom + w);
+        if (br.top)
+            drawSide(painter, br, outer.topLeft(), outer.topRight(), QPointF(0, 1));
+        if (br.bottom)
+            drawSide(painter, br, outer.bottomLeft(), outer.bottomRight(), QPointF(0, -1));
+        if (br.left)
+            drawSide(painter, br, outer.topLeft(), outer.bottomLeft(), QPointF(1, 0));
+        if (br.right)
+            drawSide(painter, br, outer.topRight(), outer.bottomRight(), QPointF(-1, 0));
+    }
+}
+
+void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // One box per run of paragraphs that share it.
+    QRectF run;
+    const ParaStyle *runStyle = nullptr;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const ParaStyle &ps = styles.paraStyle(bf.intProperty(RichFormats::ParaStyleNo));
+        if (bf.boolProperty(RichFormats::FillerBlock) || !ps.hasBox())
+            continue;
+        const QRectF area = textArea(layout, b);
+        if (area.isNull())
+            continue;
+        run = runStyle && RichFormats::joinsPreviousBox(b) ? run.united(area) : area;
+        runStyle = &ps;
+        if (!RichFormats::joinsNextBox(b)) {
+            drawBox(painter, ps, run, clip);
+            runStyle = nullptr;
+        }
+    }
+    painter.restore();
+}
+
+void draw(QPainter &painter, const RichPage &page, const QRectF &clip)
+{
+    drawParagraphBoxes(painter, *page.document(), page.styles(), clip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    if (!clip.isEmpty())
+        ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    page.document()->documentLayout()->draw(&painter, ctx);
+}
+
+QImage renderImage(const RichPage &page, int width)
+{
+    QTextDocument *doc = page.document();
+    doc->setTextWidth(width);
+    const QSize size(width, int(std::ceil(doc->size().height())));
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    draw(p, page);
+    return img;
+}
+
+int print(const RichPage &page, QPagedPaintDevice &device, const QMarginsF &marginsMm)
+{
+    // Laid out in screen units (the styles' pixel values stay true), scaled to the device.
+    const qreal scale = device.logicalDpiX() / 96.0;
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const QRectF paper = device.pageLayout().fullRect(QPageLayout::Point);
+    const qreal mm = 96.0 / 25.4;
+    const QSizeF pageSize(paper.width() / 72.0 * 96.0 - (marginsMm.left() + marginsMm.right()) * mm,
+                          paper.height() / 72.0 * 96.0 - (marginsMm.top() + marginsMm.bottom()) * mm);
+    const RichPageLayout layout(page, pageSize);
+    QPainter p(&device);
+    for (int i = 0; i < layout.pageCount(); ++i) {
+        if (i > 0)
+            device.newPage();
+        p.save();
+        p.scale(scale, scale);
+        p.translate(marginsMm.left() * mm, marginsMm.top() * mm);
+        layout.drawPage(p, i);
+        p.restore();
+    }
+    return layout.pageCount();
+}
+
+} // namespace RichPageRenderer
