@@ -55,7 +55,7 @@ void TProject::ClearProject(bool withMeta)
         PublishPath.clear();
         Categories.clear();
     }
-    Styles->Clear();
+    Styles->clear();
     Profiles->Clear();
     Structure->ClearTree();
     Folders->Clear();
@@ -270,7 +270,9 @@ void TProject::CleanContentFiles()
 
 void TProject::SaveStyles()
 {
-    Styles->SaveToIni(JoinPath(StoreFolder, QStringLiteral("styles.ini")));
+    const QString stylesFile = JoinPath(StoreFolder, QStringLiteral("styles.ini"));
+    if (!Styles->SaveToIni(stylesFile))
+        throw AppError(QStringLiteral("Unable to write <%1>").arg(stylesFile));
 }
 
 // ---- opening ------------------------------------------------------------------
@@ -346,7 +348,7 @@ void TProject::InitProject(const QString &folder)
     SetRootFolder(folder);
     EnsureFolders();
     Resources->Folder = SourceFolder();
-    Styles->Add(QStringLiteral("Normal"));
+    Styles->add(QStringLiteral("Normal"));
     Structure->BuildTree();
     if (m_host) {
         m_host->AddRecentProject(folder);

@@ -38,8 +38,8 @@ private slots:
         QCOMPARE(p.Comment, QStringLiteral("Line one\nLine two"));
         QCOMPARE(p.Categories, QStringList({QStringLiteral("Core"), QStringLiteral("UI")}));
         QCOMPARE(p.Resources->Folder, root + QStringLiteral("/src"));
-        QCOMPARE(p.Styles->Count(), 1);
-        QCOMPARE(p.Styles->Item(0).Value(QStringLiteral("TSFontName")), QStringLiteral("Arial"));
+        QCOMPARE(p.Styles->count(), 1);
+        QCOMPARE(p.Styles->at(0)->TextStyle.fontName, QStringLiteral("Arial"));
 
         QCOMPARE(p.Participants->Count(), 2);
         const TParticipant *ada = p.Participants->Participant(0);
@@ -145,8 +145,8 @@ private slots:
         p.SetHost(&host);
         QVERIFY(p.NewProject());
         QCOMPARE(p.Title, QStringLiteral("Alpha"));
-        QCOMPARE(p.Styles->Count(), 1);
-        QCOMPARE(p.Styles->Item(0).Name, QStringLiteral("Normal"));
+        QCOMPARE(p.Styles->count(), 1);
+        QCOMPARE(p.Styles->at(0)->Name, QStringLiteral("Normal"));
         QStringList expected{QStringLiteral(".project"), QStringLiteral("publish.xml"), QStringLiteral("folders.xml"),
                              QStringLiteral(".tree"), QStringLiteral(".editors")};
         for (TBaseStructItems *c : p.FileCollections())
@@ -371,15 +371,17 @@ private slots:
         ScriptedUserInteraction ui;
         TProject p;
         p.InitProject(dir.path());
-        p.Styles->Add(QStringLiteral("Heading")).SetValue(QStringLiteral("TSSize"), QStringLiteral("14"));
+        p.Styles->add(QStringLiteral("Heading"))->TextStyle.size = 14;
         p.SaveStyles();
-        QCOMPARE(readFile(p.StoreFolder + QStringLiteral("/styles.ini")), QByteArray("[Normal]\n[Heading]\nTSSize=14\n"));
+        const QByteArray bytes = readFile(p.StoreFolder + QStringLiteral("/styles.ini"));
+        QVERIFY(bytes.startsWith("[Normal]\n"));
+        QVERIFY(bytes.contains("[Heading]\n"));
         TDocStyles back;
         back.LoadFromIni(p.StoreFolder + QStringLiteral("/styles.ini"));
         QStringList names;
         back.ListStyles(names);
         QCOMPARE(names, QStringList({"Normal", "Heading"}));
-        QCOMPARE(back.Item(1).Value(QStringLiteral("tssize")), QStringLiteral("14"));
+        QCOMPARE(back.at(1)->TextStyle.size, 14);
         QCOMPARE(p.DocumentStylesFile(), p.StoreFolder + QStringLiteral("/Files/DocumentStyles.ini"));
     }
 
