@@ -4,10 +4,14 @@
 #include "RichObjectHandler.h"
 #include "RichPage.h"
 #include "RichPageRenderer.h"
+#include "ParaStyle.h"
+#include "RichStyleSheet.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -19,6 +23,69 @@ RichPageLayout::RichPageLayout(const RichPage &page, const QSizeF &pageSize)
     RichObjectHandler::install(m_doc.get());
     m_doc->setDocumentMargin(0);
     m_doc->setPageSize(pageSize);
+    applyKeepRules();
+}
+
+// Qt breaks pages between lines wherever a page is full. Paragraphs that must stay
+// whole, or stay with the next one, get a page break before them instead: blocks
+// are visited in order and each break only moves later text, so one pass settles
+// every earlier decision.
+void RichPageLayout::applyKeepRules()
+{
+    const qreal height = m_pageSize.height();
+    if (height <= 0)
+        return;
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    auto paraStyle = [this](const QTextBlock &b) -> const ParaStyle * {
+        const int no = b.blockFormat().intProperty(ParaStyleNo);
+        return no >= 0 && no < m_styles->paraStyles.size() ? &m_styles->paraStyles.at(no) : nullptr;
+    };
+    auto pageOfY = [height](qreal y) { return int(y / height); };
+    auto breakBefore = [](QTextBlock b) {
+        QTextCursor c(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(f);
+    };
+    auto startsPage = [](const QTextBlock &b) {
+        return b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    };
+    // Only top-level paragraphs: table cells are laid out with their table.
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        if (QTextCursor(b).currentTable())
+            continue;
+        const ParaStyle *style = paraStyle(b);
+        if (!style || (!style->keepLinesTogether && !style->keepWithNext))
+            continue;
+        // The run of paragraphs that must share a page: this one, and while each
+        // keeps with the next, the following ones (up to the first line of the last).
+        const QRectF first = layout->blockBoundingRect(b);
+        qreal runEnd = first.bottom();
+        if (style->keepLinesTogether && first.height() > height)
+            runEnd = first.top(); // taller than a page: nothing to gain
+        QTextBlock last = b;
+        const ParaStyle *s = style;
+        while (s && s->keepWithNext) {
+            const QTextBlock next = last.next();
+            if (!next.isValid() || QTextCursor(next).currentTable() || startsPage(next))
+                break;
+            const QRectF nr = layout->blockBoundingRect(next);
+            const QTextLayout *tl = next.layout();
+            const qreal firstLine = tl && tl->lineCount() > 0 ? tl->lineAt(0).height() : nr.height();
+            runEnd = std::max(runEnd, nr.top() + firstLine);
+            last = next;
+            s = paraStyle(next);
+            if (!s || !s->keepWithNext)
+                break;
+        }
+        const int startPage = pageOfY(first.top() + 0.5);
+        const int endPage = pageOfY(runEnd - 0.5);
+        if (endPage == startPage || runEnd - first.top() > height)
+            continue; // already together, or could never be
+        if (startPage * height == first.top() || startsPage(b))
+            continue; // already at the top of a page
+        breakBefore(b);
+    }
 }
 
 RichPageLayout::~RichPageLayout() = default;

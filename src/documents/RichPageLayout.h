@@ -45,6 +45,7 @@ public:
 
 private:
     int pageOf(qreal y) const;
+    void applyKeepRules();
 
     std::unique_ptr<QTextDocument> m_doc;
     std::unique_ptr<RichStyleSheet> m_styles;
