@@ -1,5 +1,6 @@
 #include "RecordGroupModel.h"
 
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 
@@ -196,20 +197,32 @@ void RecordGroupModel::sortGroupRows(Group *g)
         std::sort(g->rows.begin(), g->rows.end());
         return;
     }
-    // Sort keys once per record: lookup columns compare by their text.
+    // Sort keys once per record. A lookup column compares by its text: each record
+    // gets the rank of its text among the few texts of the lookup list.
     const bool lookup = m_source->hasLookup(m_sortColumn);
+    QHash<QString, int> rank;
+    if (lookup) {
+        QStringList texts{QString()};
+        for (const RecordTableModel::Choice &c : m_source->lookup(m_sortColumn))
+            texts.append(c.text);
+        std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+        for (int i = 0; i < texts.size(); ++i)
+            if (i == 0 || texts.at(i).localeAwareCompare(texts.at(i - 1)) != 0)
+                rank.insert(texts.at(i), i);
+            else
+                rank.insert(texts.at(i), rank.value(texts.at(i - 1)));
+    }
     std::vector<std::pair<QVariant, int>> keyed;
     keyed.reserve(g->rows.size());
     for (int r : g->rows) {
         const QVariant v = sourceValue(r, m_sortColumn);
-        keyed.emplace_back(lookup ? QVariant(m_source->lookupText(m_sortColumn, v)) : v, r);
+        keyed.emplace_back(lookup ? QVariant(rank.value(m_source->lookupText(m_sortColumn, v))) : v, r);
     }
     const RecordTable &table = m_source->table();
     const int col = m_sortColumn;
     const bool asc = m_sortOrder == Qt::AscendingOrder;
     std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-        const int c = lookup ? a.first.toString().localeAwareCompare(b.first.toString())
-                             : table.compareValues(col, a.first, b.first);
+        const int c = lookup ? a.first.toInt() - b.first.toInt() : table.compareValues(col, a.first, b.first);
         if (c != 0)
             return asc ? c < 0 : c > 0;
         return a.second < b.second;
@@ -252,20 +265,34 @@ void RecordGroupModel::sort(int column, Qt::SortOrder order)
 {
     if (!m_source || column >= m_source->columnCount())
         return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    resortAll();
+}
+
+void RecordGroupModel::resortAll()
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QList<QPair<int, int>> records; // source row (-1 for a group), column
     for (const QModelIndex &i : before)
         records.append({sourceRow(i), i.column()});
-    m_sortColumn = column;
-    m_sortOrder = order;
-    for (auto &g : m_groups)
+    for (auto &g : m_groups) {
         sortGroupRows(g.get());
+        recomputeSum(g.get());
+    }
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
         after.append(records[i].first < 0 ? before[i] : indexOfSourceRow(records[i].first, records[i].second));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (!m_groups.empty()) {
+        emit dataChanged(index(0, 0), index(int(m_groups.size()) - 1, columnCount() - 1));
+        for (auto &g : m_groups)
+            if (!g->rows.empty())
+                emit dataChanged(index(0, 0, groupIndex(g.get())),
+                                 index(int(g->rows.size()) - 1, columnCount() - 1, groupIndex(g.get())));
+    }
 }
 
 void RecordGroupModel::notifyGroup(Group *g)
@@ -328,8 +355,35 @@ void RecordGroupModel::sourceDataChanged(const QModelIndex &topLeft, const QMode
 {
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
-    for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
-        updateRow(r);
+    const int first = topLeft.row(), last = bottomRight.row();
+    auto touches = [&](int field) { return field >= 0 && field >= topLeft.column() && field <= bottomRight.column(); };
+    if (touches(m_groupField) || touches(m_sortColumn)) {
+        if (last - first < 64) {
+            for (int r = first; r <= last; ++r)
+                updateRow(r);
+        } else {
+            // Many records at once (a new lookup list, say): regroup in one go.
+            bool sameGroups = true;
+            for (int r = first; r <= last && sameGroups; ++r)
+                if (Group *g = m_groupOf[size_t(r)])
+                    sameGroups = compareKeys(g->key, sourceValue(r, m_groupField)) == 0;
+            if (sameGroups)
+                resortAll();
+            else
+                rebuild();
+        }
+    } else {
+        // Only values changed: the records stay where they are.
+        QSet<Group *> changed;
+        for (int r = first; r <= last; ++r)
+            if (Group *g = m_groupOf[size_t(r)])
+                changed.insert(g);
+        for (Group *g : changed) {
+            const QModelIndex gi = groupIndex(g);
+            emit dataChanged(index(0, topLeft.column(), gi), index(int(g->rows.size()) - 1, bottomRight.column(), gi));
+            notifyGroup(g);
+        }
+    }
     emit totalsChanged();
 }
 

@@ -91,6 +91,8 @@ private:
     void sortGroupRows(Group *g);
 
     void rebuild();
+    // Sorts every group again (a layout change: indexes follow their records).
+    void resortAll();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
     void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);

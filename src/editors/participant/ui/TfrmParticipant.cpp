@@ -44,8 +44,6 @@ void TfrmParticipant::refreshMilestones()
 {
     m_milestones = WorkListModel::MilestonesData(Item ? Item->Project() : nullptr);
     m_grid->setLookup(m_work->fieldIndex(QStringLiteral("Milestone")), WorkListModel::MilestoneChoices(m_milestones));
-    // Order by the names just looked up.
-    m_grid->groups()->sort(m_grid->groups()->sortColumn(), m_grid->groups()->sortOrder());
 }
 
 void TfrmParticipant::LoadContent(const QString &file)

@@ -17,6 +17,19 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+// The record of the new-item row; its indicator reads "*".
+class RecordGridNewItemModel : public RecordTableModel
+{
+public:
+    using RecordTableModel::RecordTableModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return QStringLiteral("*");
+        return RecordTableModel::headerData(section, orientation, role);
+    }
+};
+
 // The new-item row: one record that becomes a real one when posted.
 class RecordGridNewItemView : public QTableView
 {
@@ -181,7 +194,7 @@ RecordGrid::RecordGrid(RecordTableModel *records, QWidget *parent)
     : QWidget(parent)
     , m_records(records)
     , m_groups(new RecordGroupModel(this))
-    , m_newItem(new RecordTableModel(this))
+    , m_newItem(new RecordGridNewItemModel(this))
     , m_view(new RecordGridView(this))
     , m_newItemView(new RecordGridNewItemView(this, this))
     , m_delegate(new RecordGridDelegate(records, this))
@@ -190,6 +203,7 @@ RecordGrid::RecordGrid(RecordTableModel *records, QWidget *parent)
     , m_navigator(new QToolBar(this))
 {
     m_groups->setSourceModel(records);
+    m_footer->hide(); // until a footer text is set
     m_newItem->setCheckRequired(false);
     resetNewItem();
 
@@ -316,6 +330,7 @@ void RecordGrid::setSuggestions(int field, std::function<QStringList()> suggesti
 void RecordGrid::setFooterText(std::function<QString(double)> text)
 {
     m_footerText = std::move(text);
+    m_footer->setVisible(bool(m_footerText));
     m_footer->update();
 }
 
