@@ -161,6 +161,24 @@ private slots:
         QVERIFY(f.table.compareForSort(1, 1, QVariant()) > 0);      // "one" after "none"
     }
 
+    void newLookupTextsReorderManyRecords()
+    {
+        // Enough records that the model regroups in one pass.
+        QList<std::tuple<QString, QVariant, double>> rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append({QString::number(i), i % 2, double(i % 3)});
+        Fixture f(rows);
+        f.table.setLookup(2, {{0.0, QStringLiteral("a"), {}}, {1.0, QStringLiteral("b"), {}}, {2.0, QStringLiteral("c"), {}}});
+        f.groups.sort(2, Qt::AscendingOrder);
+        const QPersistentModelIndex tracked = f.groups.indexOfSourceRow(0, 0); // value 0: "a", first
+        QCOMPARE(tracked.row(), 0);
+        f.table.setLookup(2, {{0.0, QStringLiteral("z"), {}}, {1.0, QStringLiteral("b"), {}}, {2.0, QStringLiteral("c"), {}}});
+        QCOMPARE(f.groups.sourceRow(tracked), 0);
+        QCOMPARE(tracked.row(), 66); // first of the 34 even records with "z", after the 66 others
+        QCOMPARE(f.groups.groupCount(), 2);
+        QCOMPARE(f.groups.total(), 199.0);
+    }
+
     void requiredFieldRefusesEmptyValue()
     {
         ScriptedUserInteraction ui;

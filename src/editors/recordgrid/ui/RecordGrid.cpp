@@ -241,6 +241,14 @@ RecordGrid::RecordGrid(RecordTableModel *records, QWidget *parent)
         if (i == NavLast || i == NavDelete)
             m_navigator->addSeparator();
     }
+    // Insert adds, Ctrl+Delete deletes, anywhere in the grid.
+    m_nav[NavAdd]->setShortcut(QKeySequence(Qt::Key_Insert));
+    m_nav[NavDelete]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction *a : {m_nav[NavAdd], m_nav[NavDelete]}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setToolTip(a->text() + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        addAction(a);
+    }
     connect(m_nav[NavFirst], &QAction::triggered, this, &RecordGrid::first);
     connect(m_nav[NavPrior], &QAction::triggered, this, &RecordGrid::prior);
     connect(m_nav[NavNext], &QAction::triggered, this, &RecordGrid::next);

@@ -18,7 +18,7 @@ RecordGridView::RecordGridView(QWidget *parent)
     setSelectionMode(SingleSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
     setAllColumnsShowFocus(false);
-    setExpandsOnDoubleClick(false);
+    setExpandsOnDoubleClick(true);
     setTabKeyNavigation(true);
 }
 
