@@ -268,6 +268,14 @@ private slots:
         QCOMPARE(grid->currentRecord(), 0);
         QCOMPARE(view->currentIndex().column(), w->fieldIndex("Subject"));
 
+        // Cancel drops what was typed into the new-item row.
+        RecordTableModel *item = grid->newItem();
+        item->setData(item->index(0, w->fieldIndex("Subject")), QStringLiteral("half done"));
+        QVERIFY(!grid->newItemIsEmpty());
+        grid->cancel();
+        QVERIFY(grid->newItemIsEmpty());
+        QCOMPARE(w->rowCount(), 3);
+
         // Deleting asks nothing.
         grid->setCurrentRecord(1);
         QVERIFY(grid->deleteRecord());
