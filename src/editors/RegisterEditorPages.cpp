@@ -1,7 +1,11 @@
 #include "RegisterEditorPages.h"
 
 // Each editor's UI library declares its registration function here; one line each.
+void RegisterParticipantEditorPages();
+void RegisterRoadmapEditorPages();
 
 void RegisterEditorPages()
 {
+    RegisterParticipantEditorPages();
+    RegisterRoadmapEditorPages();
 }
