@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "AppFolders.h"
 #include "EditorPageRegistry.h"
 #include "IniFile.h"
@@ -39,6 +40,20 @@ public:
     int saves = 0;
 };
 
+// A page whose content file cannot be read.
+class FailingFrame : public TBaseFrame
+{
+public:
+    using TBaseFrame::TBaseFrame;
+    QString EditorCaption() const override { return QStringLiteral("Issue List Editor"); }
+    void LoadContent(const QString &file) override
+    {
+        TBaseFrame::LoadContent(file);
+        throw AppError(QStringLiteral("Unable to read <%1>").arg(file));
+    }
+    void SaveContent() override { QFAIL("a page that failed to load must never save"); }
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -52,6 +67,7 @@ private slots:
     void createRenameAndDeleteFolder();
     void doubleClickActivatesOpenPage();
     void unsavedPageAsksBeforeClosing();
+    void pageThatFailsToLoadIsClosed();
     void reopeningRestoresPages();
     void eleventhRecentProjectPushesOutOldest();
     void projectPropertiesDialog();
@@ -73,6 +89,7 @@ private:
 void TestMainWindow::initTestCase()
 {
     EditorPageRegistry::add(QStringLiteral("TfrmTaskList"), [](QWidget *parent) { return new RecordingFrame(parent); });
+    EditorPageRegistry::add(QStringLiteral("TfrmIssueList"), [](QWidget *parent) { return new FailingFrame(parent); });
 }
 
 void TestMainWindow::init()
@@ -259,6 +276,22 @@ void TestMainWindow::unsavedPageAsksBeforeClosing()
     emit m_window->ContentPages()->tabCloseRequested(0);
     QCOMPARE(m_window->ContentPages()->count(), 0);
     QCOMPARE(m_ui->confirmTexts.size(), 3);
+}
+
+void TestMainWindow::pageThatFailsToLoadIsClosed()
+{
+    TProject *p = m_window->Project();
+    p->InitProject(m_projectDir->path());
+    TTaskList *a = static_cast<TTaskList *>(p->TaskLists->Add());
+    a->Title = "A";
+    a->AddToTree(findNode("Tasks & Jobs"), *p->Structure);
+    m_window->OpenEditorPage(a, a->ContentFile());
+    TIssueList *broken = static_cast<TIssueList *>(p->IssueLists->Add());
+    broken->Title = "Broken";
+    QVERIFY_THROWS_EXCEPTION(AppError, m_window->OpenEditorPage(broken, broken->ContentFile()));
+    QCOMPARE(m_window->ContentPages()->count(), 1);
+    QCOMPARE(m_window->ActiveEditor()->Item, static_cast<TBaseStructItem *>(a));
+    m_window->SaveAllEditors();
 }
 
 void TestMainWindow::reopeningRestoresPages()

@@ -365,8 +365,9 @@ TBaseFrame *TformMain::OpenEditorPage(TBaseStructItem *item, const QString &file
         return nullptr;
     m_pageChangeEnabled = false;
     TBaseFrame *frame = nullptr;
+    QWidget *page = nullptr;
     try {
-        auto *page = new QWidget;
+        page = new QWidget;
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         frame = EditorPageRegistry::create(item->EditorClass(), page);
@@ -382,6 +383,12 @@ TBaseFrame *TformMain::OpenEditorPage(TBaseStructItem *item, const QString &file
         frame->setModified(false);
         m_pages->setCurrentIndex(index);
     } catch (...) {
+        // A page whose content could not be loaded must not stay open: saving it
+        // would write an empty page over the file.
+        const int index = m_pages->indexOf(page);
+        if (index >= 0)
+            m_pages->removeTab(index);
+        delete page;
         m_pageChangeEnabled = true;
         pageChanged(m_pages->currentIndex());
         throw;
