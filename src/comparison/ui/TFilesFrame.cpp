@@ -428,8 +428,21 @@ void TFilesFrame::CheckFilesChanged()
                 setCaption(i + 1, QStringLiteral("file no longer exists"));
             continue;
         }
-        if (info.lastModified() != m_stamp[i] || !m_captionNote[i].isEmpty())
-            LoadFile(m_path[i], i == 0);
+        if (info.lastModified() == m_stamp[i] && m_captionNote[i].isEmpty())
+            continue;
+        // Edits in the pane would be lost by the reload: ask first.
+        if (m_captionModified[i]) {
+            const auto answer = UserInteraction::current().confirm(
+                QStringLiteral("Duoscan"),
+                QStringLiteral("%1\nhas been changed by another program.\nReload it and lose your changes?")
+                    .arg(m_path[i]),
+                UserInteraction::YesNo);
+            if (answer != UserInteraction::Yes) {
+                m_stamp[i] = info.lastModified();
+                continue;
+            }
+        }
+        LoadFile(m_path[i], i == 0);
     }
 }
 

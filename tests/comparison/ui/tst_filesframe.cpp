@@ -383,6 +383,20 @@ void TestFilesFrame::changedFileIsReloadedOnActivation()
     f.frame->CheckFilesChanged();
     QVERIFY(!f.frame->Compared());
     QCOMPARE(texts(f.right()), QStringList({"changed"}));
+
+    // An edited pane is not replaced without asking.
+    f.right().InsertText(QStringLiteral("mine "));
+    TestFiles::write(path, "changed again\n");
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    ScriptedUserInteraction ui;
+    ui.confirmations.enqueue(UserInteraction::No);
+    f.frame->CheckFilesChanged();
+    QCOMPARE(ui.confirmTexts.size(), 1);
+    QCOMPARE(texts(f.right()), QStringList({"mine changed"}));
+    f.frame->CheckFilesChanged(); // asked once per change on disk
+    QCOMPARE(ui.confirmTexts.size(), 1);
 }
 
 void TestFilesFrame::findWholeWordsBothWays()
