@@ -4,6 +4,7 @@
 #include "TCodeEdit.h"
 #include "TDuoscanCommands.h"
 #include "TFilesFrame.h"
+#include "TTextFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,6 +80,16 @@ int main(int argc, char **argv)
     timed("LoadFile, 2 x 1,000,000 lines", [&] {
         frame.LoadFile(p1, true);
         frame.LoadFile(p2, false);
+    });
+    timed("LoadFile again (memory already in use once)", [&] {
+        frame.LoadFile(p1, true);
+        frame.LoadFile(p2, false);
+    });
+    TTextFile probe;
+    timed("TTextFile::load + lines(), 1 file", [&] {
+        probe.load(p1);
+        const QStringList lines = probe.lines();
+        Q_UNUSED(lines);
     });
     bool ok = false;
     timed("CompareFiles (hash, diff, ShowDiffs)", [&] { ok = frame.CompareFiles(); });
