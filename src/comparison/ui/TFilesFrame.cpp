@@ -687,7 +687,7 @@ void TFilesFrame::CharDiff(const QString &a, const QString &b, QList<TCharRange>
             at(i, j) = a.at(prefix + i) == b.at(prefix + j) ? quint16(at(i + 1, j + 1) + 1)
                                                              : std::max(at(i + 1, j), at(i, j + 1));
     // Matching only a few scattered characters helps no one: then mark the whole middle.
-    if (at(0, 0) * 3 < std::min(ma, mb)) {
+    if (at(0, 0) * 2 < std::max(ma, mb)) {
         wholeMiddle();
         return;
     }

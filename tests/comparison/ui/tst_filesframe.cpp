@@ -94,6 +94,8 @@ class TestFilesFrame : public QObject
 private slots:
     void identicalFiles();
     void oneModifiedRowWithCharacterHighlights();
+    void characterDifferences_data();
+    void characterDifferences();
     void addedBlockAtTheEndAndItsReport();
     void showDiffsOnly();
     void savingLeavesFillerRowsOut();
@@ -148,6 +150,35 @@ void TestFilesFrame::oneModifiedRowWithCharacterHighlights()
     QCOMPARE(f.left().Lines().GetLineObj(1).Highlights, QList<TCharRange>({{12, 3}}));
     QCOMPARE(f.right().Lines().GetLineObj(1).Highlights, QList<TCharRange>({{12, 3}}));
     QVERIFY(f.left().Lines().GetLineObj(0).Highlights.isEmpty());
+}
+
+void TestFilesFrame::characterDifferences_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QList<TCharRange>>("rangesA");
+    QTest::addColumn<QList<TCharRange>>("rangesB");
+    QTest::newRow("one character") << "abcdef" << "abXdef" << QList<TCharRange>{{2, 1}} << QList<TCharRange>{{2, 1}};
+    QTest::newRow("appended") << "value = 1" << "value = 12" << QList<TCharRange>{} << QList<TCharRange>{{9, 1}};
+    QTest::newRow("several places") << "int count = 0;" << "long count = 10;"
+                                    << QList<TCharRange>{{0, 1}, {2, 1}}
+                                    << QList<TCharRange>{{0, 2}, {3, 1}, {13, 1}};
+    // Few characters in common: the whole changed middle, not a scatter of letters.
+    QTest::newRow("unrelated words") << "<math.h>" << "<limits.h>" << QList<TCharRange>{{1, 4}}
+                                     << QList<TCharRange>{{1, 6}};
+    QTest::newRow("only blanks differ") << "a b" << "a  b" << QList<TCharRange>{} << QList<TCharRange>{{2, 1}};
+}
+
+void TestFilesFrame::characterDifferences()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QList<TCharRange>, rangesA);
+    QFETCH(QList<TCharRange>, rangesB);
+    QList<TCharRange> ra, rb;
+    TFilesFrame::CharDiff(a, b, ra, rb);
+    QCOMPARE(ra, rangesA);
+    QCOMPARE(rb, rangesB);
 }
 
 void TestFilesFrame::addedBlockAtTheEndAndItsReport()
