@@ -11,7 +11,12 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <random>
 
 #include <memory>
 
@@ -98,6 +103,7 @@ private slots:
     void characterDifferences();
     void addedBlockAtTheEndAndItsReport();
     void showDiffsOnly();
+    void progressAndCancel();
     void savingLeavesFillerRowsOut();
     void savingKeepsEncodingAndLineBreaks_data();
     void savingKeepsEncodingAndLineBreaks();
@@ -222,6 +228,39 @@ void TestFilesFrame::showDiffsOnly()
     f.commands.ShowDiffsOnly->setChecked(false);
     f.frame->ShowDiffs();
     QCOMPARE(texts(f.right()), QStringList({"a", "x", "c", "d"}));
+}
+
+void TestFilesFrame::progressAndCancel()
+{
+    Fixture f;
+    // Every line has a partner, but in a scrambled order: a long search.
+    QByteArray a, b;
+    QList<int> order;
+    for (int i = 0; i < 40000; ++i)
+        order.append(i);
+    std::mt19937 random(7);
+    std::shuffle(order.begin(), order.end(), random);
+    for (int i = 0; i < order.size(); ++i) {
+        a += "line " + QByteArray::number(i) + '\n';
+        b += "line " + QByteArray::number(order.at(i)) + '\n';
+    }
+    f.load(a, b);
+    QStringList statuses;
+    connect(&f.commands, &TDuoscanCommands::StatusChanged, [&](const QString &text) { statuses.append(text); });
+    bool cancelWasEnabled = false;
+    QTimer::singleShot(1300, [&] {
+        cancelWasEnabled = f.commands.Cancel->isEnabled() && !f.commands.Compare->isEnabled();
+        f.frame->CancelCompare();
+    });
+    QVERIFY(!f.frame->CompareFiles());
+    QVERIFY(cancelWasEnabled);
+    QVERIFY(!f.frame->Compared());
+    QVERIFY(!statuses.filter(QRegularExpression(QStringLiteral("^Approx\\. \\d+% complete$"))).isEmpty());
+    QCOMPARE(f.commands.StatusText(), QStringLiteral("Compare cancelled."));
+    QVERIFY(f.commands.Compare->isEnabled());
+    QVERIFY(!f.commands.Cancel->isEnabled());
+    QCOMPARE(f.left().Lines().Count(), 40000);
+    QVERIFY(f.left().AutoLineNum());
 }
 
 void TestFilesFrame::savingLeavesFillerRowsOut()
