@@ -111,6 +111,7 @@ private slots:
     void copyBlockIsOneUndoStep();
     void copyingFillerRowsRemovesTheLines();
     void nextAndPrevAcrossAdjacentBlocks();
+    void panesScrollAndHandOverTogether();
     void dropOnRightPaneEndsComparison();
     void unshowableFilesSaySoInTheCaption();
     void changedFileIsReloadedOnActivation();
@@ -398,6 +399,34 @@ void TestFilesFrame::nextAndPrevAcrossAdjacentBlocks()
     QCOMPARE(f.left().CaretPos().y(), 1);
     f.frame->PrevDiff();
     QCOMPARE(f.frame->BeepCount(), beeps + 2);
+}
+
+void TestFilesFrame::panesScrollAndHandOverTogether()
+{
+    Fixture f(QSize(700, 300));
+    QByteArray a, b;
+    for (int i = 0; i < 300; ++i) {
+        a += "line " + QByteArray::number(i) + '\n';
+        b += (i == 150 ? QByteArray("changed") : "line " + QByteArray::number(i)) + '\n';
+    }
+    QVERIFY(f.loadAndCompare(a, b));
+    f.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+    f.left().setFocus();
+    f.left().ScrollToLine(140);
+    QCOMPARE(f.right().TopLine(), 140);
+    f.right().ScrollToLine(100);
+    QCOMPARE(f.left().TopLine(), 100);
+    // The caret row carries over to the other pane.
+    f.left().setFocus();
+    f.left().MoveCaret(QPoint(3, 103));
+    f.right().setFocus();
+    QTRY_VERIFY(f.right().hasFocus());
+    QCOMPARE(f.right().CaretPos(), QPoint(0, 103));
+    // Not synchronised once the comparison ended.
+    QVERIFY(f.frame->LoadFile(f.frame->FileName(1), true));
+    f.right().ScrollToLine(10);
+    QCOMPARE(f.left().TopLine(), 0);
 }
 
 void TestFilesFrame::dropOnRightPaneEndsComparison()
