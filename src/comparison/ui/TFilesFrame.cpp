@@ -1,0 +1,1197 @@
+#include "TFilesFrame.h"
+
+#include "TCodeEdit.h"
+#include "TDiffReport.h"
+#include "TDuoscanCommands.h"
+#include "TFindForm.h"
+#include "TReplaceForm.h"
+#include "UserInteraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const QColor CaptionPlain = QColor(240, 240, 240);
+const QColor CaptionChanged = QColor(224, 224, 204); // $CCE0E0
+
+// Files with NUL bytes near their start are treated as binary and not shown.
+bool looksBinary(const TTextFile &file)
+{
+    qsizetype seen = 0;
+    for (qsizetype i = 0; i < file.lineCount() && seen < 65536; ++i) {
+        const QByteArrayView bytes = file.lineBytes(i);
+        if (std::memchr(bytes.data(), 0, size_t(bytes.size())))
+            return true;
+        seen += bytes.size() + 1;
+    }
+    return false;
+}
+
+bool isWordChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool wholeWordAt(const QString &line, int pos, int length)
+{
+    if (pos > 0 && isWordChar(line.at(pos - 1)))
+        return false;
+    const int end = pos + length;
+    return end >= line.size() || !isWordChar(line.at(end));
+}
+
+} // namespace
+
+// The narrow strip right of the panes: the scroll position on the left, the map of
+// the changed rows on the right. A click scrolls the panes to that place.
+class TOverviewStrip : public QWidget
+{
+public:
+    static constexpr int PositionWidth = 6;
+
+    explicit TOverviewStrip(TFilesFrame *frame) : QWidget(frame), m_frame(frame)
+    {
+        setFixedWidth(19);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Overview of the differences"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QColor window = m_frame->LeftPane()->Color();
+        p.fillRect(rect(), window);
+        const QRect diffRect(PositionWidth, 0, width() - PositionWidth, height());
+        if (!m_frame->m_diffMarker.isNull())
+            p.drawImage(diffRect, m_frame->m_diffMarker);
+        p.setPen(QColor(Qt::gray));
+        p.drawLine(PositionWidth - 1, 0, PositionWidth - 1, height());
+        const TCodeEdit *left = m_frame->LeftPane();
+        const int rows = left->Lines().Count();
+        if (rows > 0) {
+            const int page = left->viewport()->height() / left->LineHeight();
+            const qint64 y = (qint64(page) / 2 + left->TopLine()) * height() / rows;
+            p.setPen(QPen(Qt::black, 2));
+            p.drawLine(0, int(y), PositionWidth - 2, int(y));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { jump(event->position().y()); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() & Qt::LeftButton)
+            jump(event->position().y());
+    }
+
+private:
+    void jump(qreal y)
+    {
+        TCodeEdit *left = m_frame->LeftPane();
+        const int rows = left->Lines().Count();
+        if (rows == 0 || height() <= 0)
+            return;
+        const int row = int(std::clamp<qreal>(y / height(), 0, 1) * rows);
+        left->ScrollToLine(row - left->VisibleLines() / 2);
+    }
+
+    TFilesFrame *m_frame;
+};
+
+TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
+    : QWidget(parent), m_commands(commands)
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(4);
+    outer->addWidget(m_splitter, 1);
+    m_strip = new TOverviewStrip(this);
+    m_strip->hide();
+    outer->addWidget(m_strip);
+
+    for (int i = 0; i < 2; ++i) {
+        auto *panel = new QWidget(m_splitter);
+        panel->setObjectName(i == 0 ? QStringLiteral("pnlLeft") : QStringLiteral("pnlRight"));
+        auto *v = new QVBoxLayout(panel);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto *caption = new QLabel(panel);
+        caption->setObjectName(i == 0 ? QStringLiteral("pnlCaptionLeft") : QStringLiteral("pnlCaptionRight"));
+        caption->setFixedHeight(20);
+        caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->setAutoFillBackground(true);
+        caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (parent)
+            caption->setFont(parent->font());
+        auto *pane = new TCodeEdit(panel);
+        pane->setFont(m_commands->PaneFont);
+        v->addWidget(caption);
+        v->addWidget(pane, 1);
+        m_sidePanel[i] = panel;
+        m_caption[i] = caption;
+        m_pane[i] = pane;
+        m_splitter->addWidget(panel);
+        SetCaptionModified(i + 1, false);
+
+        connect(&pane->Lines(), &TLines::OnChange, this, [this, i] {
+            SetCaptionModified(i + 1, true);
+            if (m_compared) {
+                std::fill(m_highlightDone.begin(), m_highlightDone.end(), 0);
+                scheduleHighlights();
+            }
+        });
+        connect(pane, &TCodeEdit::OnCaretPtChange, this, &TFilesFrame::updateCopyBlockEnabled);
+        connect(pane, &TCodeEdit::OnPaintLeftMargin, this,
+                [this](QPainter *p, const QRect &r, int, int tag) { paintMargin(p, r, tag); });
+        connect(pane, &TCodeEdit::OnDropFiles, this, [this, i](const QString &name, bool &accepted) {
+            accepted = LoadFile(name, i == 0);
+            if (accepted && window()) {
+                window()->raise();
+                window()->activateWindow();
+            }
+        });
+        connect(pane, &TCodeEdit::OnEnter, this, [this, pane] { paneEntered(pane); });
+        connect(pane, &TCodeEdit::OnExit, this, [this, pane] { paneExited(pane); });
+        connect(pane, &TCodeEdit::OnScroll, this, [this, pane] { syncScroll(pane); });
+        connect(pane, &TCodeEdit::OnKeyDown, this, [this](QKeyEvent *e, bool &handled) {
+            const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+            if (!m_compared || mods != (Qt::ControlModifier | Qt::AltModifier))
+                return;
+            if (e->key() == Qt::Key_Right && IsOnDiff(m_pane[0])) {
+                m_pane[0]->setFocus();
+                CopyBlockRight();
+                handled = true;
+            } else if (e->key() == Qt::Key_Left && IsOnDiff(m_pane[1])) {
+                m_pane[1]->setFocus();
+                CopyBlockLeft();
+                handled = true;
+            }
+        });
+        pane->viewport()->installEventFilter(this);
+    }
+    m_lastActive = m_pane[0];
+
+    m_diff.OnProgress = [this](TDiff *, int percent) {
+        m_commands->SetStatus(QStringLiteral("Approx. %1% complete").arg(percent));
+    };
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (m_active && state == Qt::ApplicationActive)
+            CheckFilesChanged();
+    });
+
+    AskOpenFileName = [this](const QString &title, const QString &folder) {
+        return QFileDialog::getOpenFileName(this, title, folder, QString(), nullptr,
+                                            QFileDialog::ReadOnly);
+    };
+    AskSaveFileName = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save File"), suggested);
+    };
+    AskReportFileName = [this](const QString &folder) {
+        QFileDialog dialog(this, QStringLiteral("Save Report as"), folder,
+                           QStringLiteral("Text Files (*.txt)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    AskFind = [this](TFindInfo &info) { return ShowFindDialog(window(), info); };
+    AskReplace = [this](TFindInfo &info) { return ShowReplaceDialog(window(), info); };
+    AskReplacePrompt = [](QWidget *control, QPoint point) { return ::AskReplace(control, point); };
+}
+
+TFilesFrame::~TFilesFrame()
+{
+    m_diff.Cancel();
+}
+
+QWidget *TFilesFrame::OverviewStrip() const
+{
+    return m_strip;
+}
+
+TCodeEdit *TFilesFrame::ActivePane() const
+{
+    if (m_pane[1]->hasFocus())
+        return m_pane[1];
+    if (m_pane[0]->hasFocus())
+        return m_pane[0];
+    return m_lastActive ? m_lastActive.data() : m_pane[0];
+}
+
+QString TFilesFrame::CaptionText(int side) const
+{
+    return m_caption[side - 1]->text();
+}
+
+// ---------------------------------------------------------------- activation
+
+void TFilesFrame::bind(QAction *action, std::function<void()> handler)
+{
+    m_bindings.append(connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); }));
+}
+
+void TFilesFrame::ActivateFileView()
+{
+    DeactivateFileView();
+    m_active = true;
+    TDuoscanCommands &c = *m_commands;
+    c.Open1->setText(QStringLiteral("Op&en File 1"));
+    c.Open2->setText(QStringLiteral("Ope&n File 2"));
+    c.Open1->setToolTip(QStringLiteral("Open File 1"));
+    c.Open2->setToolTip(QStringLiteral("Open File 2"));
+    c.FolderView->setToolTip(QStringLiteral("Toggle to Folder View"));
+    auto open = [this](bool left) {
+        const QString title = left ? QStringLiteral("Open File 1") : QStringLiteral("Open File 2");
+        const QString name = AskOpenFileName(title, m_commands->Folder(left));
+        if (!name.isEmpty())
+            LoadFile(name, left);
+    };
+    bind(c.Open1, [open] { open(true); });
+    bind(c.Open2, [open] { open(false); });
+    bind(c.Compare, [this] { CompareFiles(); });
+    bind(c.Cancel, [this] { CancelCompare(); });
+    bind(c.HorzSplit, [this] { SetSplitHorizontal(m_commands->HorzSplit->isChecked()); });
+    bind(c.Save1, [this] { SaveFile(1); });
+    bind(c.Save2, [this] { SaveFile(2); });
+    bind(c.SaveReport, [this] { SaveReport(); });
+    bind(c.Undo, [this] { ActivePane()->Undo(); });
+    bind(c.Redo, [this] { ActivePane()->Redo(); });
+    bind(c.Cut, [this] { ActivePane()->CutToClipboard(); });
+    bind(c.Copy, [this] { ActivePane()->CopyToClipboard(); });
+    bind(c.Paste, [this] { ActivePane()->PasteFromClipboard(); });
+    bind(c.Find, [this] { Find(); });
+    bind(c.FindNext, [this] { RepeatFind(); });
+    bind(c.FindPrevious, [this] { RepeatFind(false); });
+    bind(c.Replace, [this] { Replace(); });
+    bind(c.FontCmd, [this] { ChooseFont(); });
+    bind(c.Next, [this] { NextDiff(); });
+    bind(c.Prev, [this] { PrevDiff(); });
+    bind(c.CopyBlockRight, [this] { CopyBlockRight(); });
+    bind(c.CopyBlockLeft, [this] { CopyBlockLeft(); });
+    if (c.EditMenu)
+        m_bindings.append(connect(c.EditMenu, &QMenu::aboutToShow, this, &TFilesFrame::updateEditMenu));
+    for (QMenu *menu : {c.EditMenu, c.SearchMenu, c.OptionsMenu})
+        if (menu)
+            menu->setEnabled(true);
+    for (QAction *a : {c.Undo, c.Redo, c.Cut, c.Copy, c.Paste, c.Find, c.FindNext, c.FindPrevious,
+                       c.Replace, c.HorzSplit, c.FontCmd})
+        a->setEnabled(true);
+    updateEditMenu();
+    c.CompareFiles->setVisible(false);
+    c.CopyBlockSeparator->setVisible(true);
+    c.CopyBlockRight->setVisible(true);
+    c.CopyBlockLeft->setVisible(true);
+    c.Next->setVisible(true);
+    c.Prev->setVisible(true);
+    c.Next->setEnabled(m_compared);
+    c.Prev->setEnabled(m_compared);
+    c.SaveReport->setEnabled(m_compared);
+    c.Cancel->setEnabled(m_comparing);
+    SetCaptionModified(1, m_captionModified[0]);
+    SetCaptionModified(2, m_captionModified[1]);
+    updateCompareEnabled();
+    SetSplitHorizontal(c.HorzSplit->isChecked());
+    updateCopyBlockEnabled();
+    c.SetStatus(m_compared ? m_summary : QString());
+    m_pane[0]->setFocus();
+}
+
+void TFilesFrame::DeactivateFileView()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_bindings))
+        disconnect(c);
+    m_bindings.clear();
+    m_active = false;
+}
+
+void TFilesFrame::updateEditMenu()
+{
+    if (!m_active)
+        return;
+    TDuoscanCommands &c = *m_commands;
+    const TCodeEdit *pane = ActivePane();
+    c.Undo->setEnabled(pane->CanUndo());
+    c.Redo->setEnabled(pane->CanRedo());
+    c.Cut->setEnabled(pane->SelLength() > 0);
+    c.Copy->setEnabled(pane->SelLength() > 0);
+    c.Paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void TFilesFrame::updateCompareEnabled()
+{
+    if (!m_active)
+        return;
+    const bool ready = m_file[0].lineCount() > 0 && m_file[1].lineCount() > 0;
+    m_commands->Compare->setEnabled(ready && !m_comparing);
+}
+
+// ---------------------------------------------------------------- captions
+
+void TFilesFrame::SetCaptionModified(int side, bool modified)
+{
+    m_captionModified[side - 1] = modified;
+    QLabel *caption = m_caption[side - 1];
+    QPalette pal = caption->palette();
+    pal.setColor(QPalette::Window, modified ? CaptionChanged : CaptionPlain);
+    caption->setPalette(pal);
+    if (m_active)
+        (side == 1 ? m_commands->Save1 : m_commands->Save2)->setEnabled(modified);
+}
+
+void TFilesFrame::setCaption(int side, const QString &note)
+{
+    m_captionNote[side - 1] = note;
+    QString text = QStringLiteral("  ") + m_path[side - 1];
+    if (!note.isEmpty())
+        text += QStringLiteral("   (") + note + QLatin1Char(')');
+    m_caption[side - 1]->setText(text);
+}
+
+// ---------------------------------------------------------------- loading
+
+bool TFilesFrame::LoadFile(const QString &fileName, bool left)
+{
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists() || info.isDir())
+        return false;
+    if (m_comparing) {
+        // The running comparison works on the old text: its result is of no use now.
+        m_compareInvalidated = true;
+        m_diff.Cancel();
+    }
+    const int i = left ? 0 : 1;
+    SetCompared(false);
+    QString error;
+    QString note;
+    TTextFile &file = m_file[i];
+    if (!file.load(fileName, &error)) {
+        file.clear();
+        note = error;
+    } else if (looksBinary(file)) {
+        file.clear();
+        note = QStringLiteral("binary file - not shown");
+    }
+    m_path[i] = info.absoluteFilePath();
+    m_stamp[i] = info.lastModified();
+    m_pane[i]->Lines().Assign(file.lines());
+    setCaption(i + 1, note);
+    m_commands->Folder(left) = info.absolutePath();
+
+    m_pane[i]->SetAutoLineNum(true);
+    SetCaptionModified(i + 1, false);
+    m_pane[i]->setFocus();
+    m_lastActive = m_pane[i];
+    updateCompareEnabled();
+    m_commands->SetStatus(QString());
+    if (m_active) {
+        m_commands->Next->setEnabled(false);
+        m_commands->Prev->setEnabled(false);
+        m_commands->SaveReport->setEnabled(false);
+    }
+    return true;
+}
+
+void TFilesFrame::CheckFilesChanged()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_path[i].isEmpty())
+            continue;
+        const QFileInfo info(m_path[i]);
+        if (!info.exists()) {
+            // Keep the text on show, but say that it has no file behind it any more.
+            if (m_captionNote[i].isEmpty())
+                setCaption(i + 1, QStringLiteral("file no longer exists"));
+            continue;
+        }
+        if (info.lastModified() == m_stamp[i] && m_captionNote[i].isEmpty())
+            continue;
+        // Edits in the pane would be lost by the reload: ask first.
+        if (m_captionModified[i]) {
+            const auto answer = UserInteraction::current().confirm(
+                QStringLiteral("Duoscan"),
+                QStringLiteral("%1\nhas been changed by another program.\nReload it and lose your changes?")
+                    .arg(m_path[i]),
+                UserInteraction::YesNo);
+            if (answer != UserInteraction::Yes) {
+                m_stamp[i] = info.lastModified();
+                continue;
+            }
+        }
+        LoadFile(m_path[i], i == 0);
+    }
+}
+
+// ---------------------------------------------------------------- comparing
+
+bool TFilesFrame::CompareFiles()
+{
+    if (m_comparing || m_file[0].lineCount() < 1 || m_file[1].lineCount() < 1)
+        return false;
+    if (m_pane[0]->Lines().Modified() || m_pane[1]->Lines().Modified()) {
+        const auto answer = UserInteraction::current().confirm(
+            QStringLiteral("Duoscan"),
+            QStringLiteral("Changes will be lost if you proceed with this compare.\nContinue? ..."),
+            UserInteraction::YesNo);
+        if (answer != UserInteraction::Yes)
+            return false;
+    }
+    m_pane[0]->SetColor(palette().color(QPalette::Base));
+    m_pane[1]->SetColor(palette().color(QPalette::Base));
+    const bool ignoreCase = m_commands->IgnoreCase->isChecked();
+    const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    const std::vector<quint32> h1 = m_file[0].hashLines(ignoreCase, ignoreBlanks);
+    const std::vector<quint32> h2 = m_file[1].hashLines(ignoreCase, ignoreBlanks);
+
+    m_comparing = true;
+    m_compareInvalidated = false;
+    m_commands->Compare->setEnabled(false);
+    m_commands->Cancel->setEnabled(true);
+    const bool ok = m_diff.Compare(h1.data(), h2.data(), qint32(h1.size()), qint32(h2.size()))
+                    && !m_compareInvalidated;
+    m_comparing = false;
+    m_commands->Cancel->setEnabled(false);
+    updateCompareEnabled();
+    if (!ok)
+        return false;
+
+    m_compared = true;
+    ShowDiffs();
+    SetCompared(true);
+    SetCaptionModified(1, false);
+    SetCaptionModified(2, false);
+    m_pane[0]->setFocus();
+    m_lastActive = m_pane[0];
+    if (m_active) {
+        m_commands->Next->setEnabled(true);
+        m_commands->Prev->setEnabled(true);
+        m_commands->SaveReport->setEnabled(true);
+    }
+    emit ComparisonShown(m_path[0], m_path[1]);
+    return true;
+}
+
+void TFilesFrame::CancelCompare()
+{
+    m_diff.Cancel();
+    m_commands->SetStatus(QStringLiteral("Compare cancelled."));
+}
+
+void TFilesFrame::applyGutter(TCodeEdit *pane, qsizetype lineCount)
+{
+    pane->SetAutoLineNum(false);
+    pane->SetGutterWidth(int(QString::number(lineCount).size() + 1) * pane->CharWidth());
+}
+
+void TFilesFrame::ShowDiffs()
+{
+    const TDuoscanCommands &c = *m_commands;
+    m_rows.build(m_diff.Changes(), qint32(m_file[0].lineCount()), qint32(m_file[1].lineCount()),
+                 c.ShowDiffsOnly->isChecked());
+    TDiffColors colors;
+    const QColor window = m_pane[0]->Color();
+    colors.Window = window.rgb() & 0xFFFFFF;
+    colors.AddColor = c.AddColor.rgb() & 0xFFFFFF;
+    colors.ModColor = c.ModColor.rgb() & 0xFFFFFF;
+    colors.DelColor = c.DelColor.rgb() & 0xFFFFFF;
+
+    TLines &left = m_pane[0]->Lines();
+    TLines &right = m_pane[1]->Lines();
+    const int count = int(m_rows.rowCount());
+    {
+        left.BeginUpdate();
+        right.BeginUpdate();
+        auto close = qScopeGuard([&] {
+            left.EndUpdate();
+            right.EndUpdate();
+        });
+        left.Clear();
+        right.Clear();
+        applyGutter(m_pane[0], m_file[0].lineCount());
+        applyGutter(m_pane[1], m_file[1].lineCount());
+        left.Reserve(count);
+        right.Reserve(count);
+        for (int r = 0; r < count; ++r) {
+            const TDiffRow &row = m_rows.row(r);
+            const QColor color = row.Kind == rkEqual ? window : QColor::fromRgb(colors.forKind(row.Kind));
+            const int li = left.Add(row.hasLeft() ? m_file[0].lineText(row.Line1) : QString());
+            TLineObj &lo = left.GetLineObj(li);
+            lo.Color = color;
+            lo.Tag = row.Tag1();
+            const int ri = right.Add(row.hasRight() ? m_file[1].lineText(row.Line2) : QString());
+            TLineObj &ro = right.GetLineObj(ri);
+            ro.Color = color;
+            ro.Tag = row.Tag2();
+        }
+    }
+    left.SetModified(false);
+    right.SetModified(false);
+    SetCaptionModified(1, false);
+    SetCaptionModified(2, false);
+    m_highlightDone.assign(size_t(count), 0);
+    BuildDiffMarker();
+    m_strip->update();
+    m_summary = m_rows.summaryText(c.IgnoreCase->isChecked(), c.IgnoreBlanks->isChecked());
+    m_commands->SetStatus(m_summary);
+    scheduleHighlights();
+}
+
+void TFilesFrame::SetCompared(bool value)
+{
+    m_compared = value;
+    m_strip->setVisible(value);
+    if (!value) {
+        m_rows.clear();
+        m_highlightDone.clear();
+        m_diffMarker = QImage();
+        for (TCodeEdit *pane : m_pane)
+            if (!pane->AutoLineNum() && pane->Lines().Count() > 0)
+                pane->SetAutoLineNum(true);
+        if (m_active) {
+            m_commands->CopyBlockRight->setEnabled(false);
+            m_commands->CopyBlockLeft->setEnabled(false);
+        }
+    } else {
+        syncScroll(m_pane[0]);
+        updateCopyBlockEnabled();
+    }
+}
+
+// ---------------------------------------------------------------- painting helpers
+
+void TFilesFrame::paintMargin(QPainter *painter, const QRect &rect, int tag)
+{
+    if (tag == 0)
+        return;
+    const QString text = QString::number(tag);
+    const int gutter = rect.width() + 3;
+    painter->drawText(QRect(rect.left(), rect.top(), gutter - 4, rect.height()),
+                      Qt::AlignRight | Qt::AlignTop, text);
+}
+
+void TFilesFrame::BuildDiffMarker()
+{
+    const TLines &left = m_pane[0]->Lines();
+    const int rows = left.Count();
+    if (rows == 0 || m_pane[1]->Lines().Count() == 0) {
+        m_diffMarker = QImage();
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int height = std::max(200, screen ? screen->geometry().height() : 1024);
+    m_diffMarker = QImage(13, height, QImage::Format_RGB32);
+    const QColor window = m_pane[0]->Color();
+    m_diffMarker.fill(window);
+    const float step = float(height) / float(rows);
+    QPainter p(&m_diffMarker);
+    for (int i = 0; i < rows; ++i) {
+        const QColor &color = left.GetLineObj(i).Color;
+        if (color == window)
+            continue;
+        const int y = int(float(i) * step);
+        p.fillRect(QRect(0, y, m_diffMarker.width(), std::max(2, int(step + 0.99f))), color);
+    }
+}
+
+void TFilesFrame::scheduleHighlights()
+{
+    if (m_highlightPending)
+        return;
+    m_highlightPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_highlightPending = false;
+        updateVisibleHighlights();
+    });
+}
+
+void TFilesFrame::updateVisibleHighlights()
+{
+    if (!m_compared)
+        return;
+    TLines &left = m_pane[0]->Lines();
+    TLines &right = m_pane[1]->Lines();
+    const int rows = int(m_rows.rowCount());
+    // Rows no longer line up with the comparison once lines were added or removed.
+    if (left.Count() != rows || right.Count() != rows || m_highlightDone.size() != size_t(rows))
+        return;
+    const int first = std::max(0, std::min(m_pane[0]->TopLine(), m_pane[1]->TopLine()));
+    const int last = std::min(rows - 1, std::max(m_pane[0]->TopLine() + m_pane[0]->VisibleLines(),
+                                                 m_pane[1]->TopLine() + m_pane[1]->VisibleLines()) + 1);
+    for (int r = first; r <= last; ++r) {
+        if (m_highlightDone[size_t(r)])
+            continue;
+        m_highlightDone[size_t(r)] = 1;
+        if (m_rows.row(r).Kind != rkModify)
+            continue;
+        QList<TCharRange> a, b;
+        CharDiff(left.Get(r), right.Get(r), a, b);
+        left.SetHighlights(r, a);
+        right.SetHighlights(r, b);
+    }
+}
+
+void TFilesFrame::CharDiff(const QString &a, const QString &b, QList<TCharRange> &rangesA,
+                           QList<TCharRange> &rangesB)
+{
+    rangesA.clear();
+    rangesB.clear();
+    int prefix = 0;
+    const int na = int(a.size()), nb = int(b.size());
+    while (prefix < na && prefix < nb && a.at(prefix) == b.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < na - prefix && suffix < nb - prefix && a.at(na - 1 - suffix) == b.at(nb - 1 - suffix))
+        ++suffix;
+    const int ma = na - prefix - suffix, mb = nb - prefix - suffix;
+    if (ma == 0 && mb == 0)
+        return;
+    auto wholeMiddle = [&] {
+        if (ma > 0)
+            rangesA.append({prefix, ma});
+        if (mb > 0)
+            rangesB.append({prefix, mb});
+    };
+    if (ma == 0 || mb == 0 || qint64(ma) * mb > 200000) {
+        wholeMiddle();
+        return;
+    }
+    // Longest common subsequence of the middle parts; what it leaves out differs.
+    std::vector<quint16> table(size_t(ma + 1) * size_t(mb + 1), 0);
+    auto at = [&](int i, int j) -> quint16 & { return table[size_t(i) * size_t(mb + 1) + size_t(j)]; };
+    for (int i = ma - 1; i >= 0; --i)
+        for (int j = mb - 1; j >= 0; --j)
+            at(i, j) = a.at(prefix + i) == b.at(prefix + j) ? quint16(at(i + 1, j + 1) + 1)
+                                                             : std::max(at(i + 1, j), at(i, j + 1));
+    // Matching only a few scattered characters helps no one: then mark the whole middle.
+    if (at(0, 0) * 2 < std::max(ma, mb)) {
+        wholeMiddle();
+        return;
+    }
+    auto mark = [](QList<TCharRange> &ranges, int pos) {
+        if (!ranges.isEmpty() && ranges.last().Start + ranges.last().Length == pos)
+            ++ranges.last().Length;
+        else
+            ranges.append({pos, 1});
+    };
+    int i = 0, j = 0;
+    while (i < ma || j < mb) {
+        if (i < ma && j < mb && a.at(prefix + i) == b.at(prefix + j)) {
+            ++i;
+            ++j;
+        } else if (j >= mb || (i < ma && at(i + 1, j) >= at(i, j + 1))) {
+            mark(rangesA, prefix + i++);
+        } else {
+            mark(rangesB, prefix + j++);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- panes
+
+void TFilesFrame::syncScroll(TCodeEdit *source)
+{
+    if (m_compared && !m_syncing) {
+        m_syncing = true;
+        TCodeEdit *other = source == m_pane[0] ? m_pane[1] : m_pane[0];
+        other->ScrollToLine(source->TopLine());
+        m_syncing = false;
+    }
+    if (m_compared) {
+        m_strip->update();
+        scheduleHighlights();
+    }
+}
+
+void TFilesFrame::paneEntered(TCodeEdit *pane)
+{
+    m_lastActive = pane;
+    if (m_compared && m_rememberedLine >= 0 && m_rememberedLine < pane->Lines().Count())
+        pane->MoveCaret(QPoint(0, m_rememberedLine));
+    updateCopyBlockEnabled();
+    if (m_active)
+        updateEditMenu();
+}
+
+void TFilesFrame::paneExited(TCodeEdit *pane)
+{
+    const int line = pane->CaretPos().y();
+    m_rememberedLine = line >= pane->TopLine() && line <= pane->TopLine() + pane->VisibleLines() ? line : -1;
+}
+
+bool TFilesFrame::IsOnDiff(const TCodeEdit *pane) const
+{
+    if (!m_compared)
+        return false;
+    const int line = pane->CaretPos().y();
+    return line >= 0 && line < pane->Lines().Count() && pane->Lines().GetLineObj(line).Color != pane->Color();
+}
+
+void TFilesFrame::updateCopyBlockEnabled()
+{
+    if (!m_active)
+        return;
+    const TCodeEdit *pane = ActivePane();
+    m_commands->CopyBlockRight->setEnabled(pane == m_pane[0] && IsOnDiff(pane));
+    m_commands->CopyBlockLeft->setEnabled(pane == m_pane[1] && IsOnDiff(pane));
+}
+
+void TFilesFrame::beep()
+{
+    ++m_beeps;
+    QApplication::beep();
+}
+
+void TFilesFrame::NextDiff()
+{
+    TCodeEdit *pane = ActivePane();
+    const TLines &lines = pane->Lines();
+    const int n = lines.Count();
+    if (n == 0)
+        return;
+    const QColor window = pane->Color();
+    auto color = [&](int i) { return lines.GetLineObj(i).Color; };
+    int line = std::clamp(pane->CaretPos().y(), 0, n - 1);
+    const QColor start = color(line);
+    while (line + 1 < n && color(line + 1) == start)
+        ++line;
+    ++line;
+    while (line < n && color(line) == window)
+        ++line;
+    if (line >= n) {
+        beep();
+        return;
+    }
+    pane->MoveCaret(QPoint(0, line));
+    const QColor block = color(line);
+    int end = line;
+    while (end + 1 < n && color(end + 1) == block)
+        ++end;
+    if (end + 1 >= pane->TopLine() + pane->VisibleLines())
+        pane->ScrollToLine(line);
+    updateCopyBlockEnabled();
+}
+
+void TFilesFrame::PrevDiff()
+{
+    TCodeEdit *pane = ActivePane();
+    const TLines &lines = pane->Lines();
+    const int n = lines.Count();
+    if (n == 0)
+        return;
+    const QColor window = pane->Color();
+    auto color = [&](int i) { return lines.GetLineObj(i).Color; };
+    int line = std::clamp(pane->CaretPos().y(), 0, n - 1);
+    const QColor start = color(line);
+    while (line >= 0 && color(line) == start)
+        --line;
+    while (line >= 0 && color(line) == window)
+        --line;
+    if (line < 0) {
+        beep();
+        return;
+    }
+    const QColor block = color(line);
+    while (line > 0 && color(line - 1) == block)
+        --line;
+    pane->MoveCaret(QPoint(0, line));
+    updateCopyBlockEnabled();
+}
+
+void TFilesFrame::CopyBlockRight()
+{
+    copyBlock(m_pane[0], m_pane[1]);
+}
+
+void TFilesFrame::CopyBlockLeft()
+{
+    copyBlock(m_pane[1], m_pane[0]);
+}
+
+void TFilesFrame::copyBlock(TCodeEdit *from, TCodeEdit *to)
+{
+    if (m_active)
+        (from == m_pane[0] ? m_commands->CopyBlockRight : m_commands->CopyBlockLeft)->setEnabled(false);
+    if (ActivePane() != from || from->Lines().Count() == 0 || !IsOnDiff(from))
+        return;
+    TLines &src = from->Lines();
+    TLines &dst = to->Lines();
+    const int caret = from->CaretPos().y();
+    const QColor color = src.GetLineObj(caret).Color;
+    int b = caret, e = caret;
+    while (b > 0 && src.GetLineObj(b - 1).Color == color)
+        --b;
+    while (e + 1 < src.Count() && src.GetLineObj(e + 1).Color == color)
+        ++e;
+    if (dst.Count() < e + 1 || dst.GetLineObj(b).Color != color || dst.GetLineObj(e).Color != color)
+        return;
+
+    // Filler rows copied across make the other side's rows fillers too: the lines
+    // they stood for are gone from that file, rather than turned into blank lines.
+    bool sourceFiller = true;
+    for (int r = b; r <= e; ++r)
+        sourceFiller = sourceFiller && src.GetLineObj(r).Tag == 0 && src.Get(r).isEmpty();
+    // The rows keep their colours and numbers (the editing moves line objects about).
+    struct Attr
+    {
+        QColor Color;
+        int Tag;
+        bool Modified;
+    };
+    const int lastKept = std::min(e + 1, dst.Count() - 1);
+    std::vector<Attr> attrs;
+    for (int r = b; r <= lastKept; ++r)
+        attrs.push_back({dst.GetLineObj(r).Color, dst.GetLineObj(r).Tag, dst.GetLineObj(r).Modified});
+    auto select = [](TCodeEdit *pane, int first, int last) {
+        const TLines &lines = pane->Lines();
+        const int start = lines.GetLineObj(first).Offset;
+        const int end = std::min(lines.GetLineObj(last).Offset + lines.GetLineObj(last).Len + 2,
+                                 lines.EndOffset());
+        pane->SetSelStart(start);
+        pane->SetSelLength(end - start);
+    };
+    select(from, b, e);
+    const QString text = from->GetSelText();
+    select(to, b, e);
+    // Delete and insert record one undo step for the user (a replacement).
+    if (text.isEmpty())
+        to->DeleteSelection();
+    else
+        to->InsertText(text);
+    if (dst.Count() == src.Count()) {
+        dst.BeginUpdate();
+        for (int r = b; r <= lastKept; ++r) {
+            TLineObj &obj = dst.GetLineObj(r);
+            const Attr &attr = attrs[size_t(r - b)];
+            obj.Color = attr.Color;
+            obj.Tag = attr.Tag;
+            if (r > e)
+                obj.Modified = attr.Modified;
+            else if (sourceFiller) {
+                obj.Tag = 0;
+                obj.Modified = false;
+            }
+        }
+        dst.EndUpdate();
+    }
+    to->MoveCaret(QPoint(0, b));
+    from->MoveCaret(QPoint(0, b));
+    to->viewport()->update();
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TFilesFrame::SaveFile(int sideNo)
+{
+    TCodeEdit *pane = m_pane[sideNo - 1];
+    if (!pane->Lines().Modified())
+        return false;
+    const QString name = AskSaveFileName(m_path[sideNo - 1]);
+    if (name.isEmpty())
+        return false;
+    return SaveFileAs(sideNo, name);
+}
+
+bool TFilesFrame::SaveFileAs(int sideNo, const QString &path)
+{
+    const int i = sideNo - 1;
+    const TLines &lines = m_pane[i]->Lines();
+    QStringList out;
+    out.reserve(lines.Count());
+    for (int r = 0; r < lines.Count(); ++r) {
+        const TLineObj &obj = lines.GetLineObj(r);
+        if (!m_compared || obj.Tag != 0 || obj.Modified)
+            out.append(lines.Get(r));
+    }
+    QString error;
+    bool ok;
+    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty())
+        ok = m_file[i].save(path, out, &error);
+    else
+        ok = TTextFile::save(path, out, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
+    if (!ok) {
+        UserInteraction::current().message(mkProblem, QStringLiteral("The file was not saved: %1").arg(error));
+        return false;
+    }
+    LoadFile(path, i == 0);
+    return true;
+}
+
+bool TFilesFrame::SaveReport()
+{
+    if (!m_compared)
+        return false;
+    const QString name = AskReportFileName(QFileInfo(m_path[0]).absolutePath());
+    if (name.isEmpty())
+        return false;
+    return WriteReport(name);
+}
+
+bool TFilesFrame::WriteReport(const QString &path)
+{
+    if (!m_compared)
+        return false;
+    TDiffReportHeader header;
+    header.Path1 = m_path[0];
+    header.Path2 = m_path[1];
+    header.Modified1 = m_stamp[0];
+    header.Modified2 = m_stamp[1];
+    header.Created = QDateTime::currentDateTime();
+    header.Locale = QLocale();
+    const TLines &left = m_pane[0]->Lines();
+    const TLines &right = m_pane[1]->Lines();
+    TDiffReport::RowText text;
+    if (left.Count() == m_rows.rowCount() && right.Count() == m_rows.rowCount())
+        text = [&](qsizetype row, int sideNo) {
+            return (sideNo == 1 ? left : right).Get(int(row)).toUtf8();
+        };
+    else
+        text = TDiffReport::fileText(m_rows, m_file[0], m_file[1]);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !TDiffReport::write(file, header, m_rows, text) || !file.commit()) {
+        UserInteraction::current().message(
+            mkProblem, QStringLiteral("The report was not saved: %1").arg(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- search
+
+void TFilesFrame::Find()
+{
+    if (!AskFind(m_findInfo))
+        return;
+    m_findGiven = true;
+    RepeatFind();
+}
+
+void TFilesFrame::RepeatFind(bool forwards)
+{
+    if (!m_findGiven || m_findInfo.FindText.isEmpty()) {
+        Find();
+        return;
+    }
+    m_search.SetPattern(m_findInfo.FindText);
+    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
+    TCodeEdit *pane = m_pane[1]->hasFocus() ? m_pane[1] : (m_lastActive ? m_lastActive.data() : m_pane[0]);
+    const bool found = forwards ? FindForward(pane) : FindBackward(pane);
+    if (!found)
+        beep();
+}
+
+bool TFilesFrame::findInLine(TCodeEdit *pane, int line, int fromCol, int beforeCol, bool last, int &found)
+{
+    const QString &text = pane->Lines().Get(line);
+    m_search.SetText(text);
+    const int length = int(m_findInfo.FindText.size());
+    found = -1;
+    for (int pos = m_search.FindFirst(); pos >= 0; pos = m_search.FindNext()) {
+        if (pos < fromCol)
+            continue;
+        if (beforeCol >= 0 && pos >= beforeCol)
+            break;
+        if (m_findInfo.WholeWords && !wholeWordAt(text, pos, length))
+            continue;
+        found = pos;
+        if (!last)
+            break;
+    }
+    return found >= 0;
+}
+
+void TFilesFrame::selectMatch(TCodeEdit *pane, int line, int col)
+{
+    const int offset = pane->Lines().GetLineObj(line).Offset + col;
+    pane->SetSelStart(offset);
+    pane->SetSelLength(int(m_findInfo.FindText.size()));
+    pane->ScrollCaretIntoView();
+}
+
+bool TFilesFrame::FindForward(TCodeEdit *pane)
+{
+    m_search.SetPattern(m_findInfo.FindText);
+    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
+    const TLines &lines = pane->Lines();
+    const QPoint caret = pane->CaretPos();
+    if (caret.y() < 0 || caret.y() >= lines.Count())
+        return false;
+    int col = -1;
+    for (int line = caret.y(); line < lines.Count(); ++line) {
+        if (findInLine(pane, line, line == caret.y() ? caret.x() : 0, -1, false, col)) {
+            selectMatch(pane, line, col);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFilesFrame::FindBackward(TCodeEdit *pane)
+{
+    m_search.SetPattern(m_findInfo.FindText);
+    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
+    const TLines &lines = pane->Lines();
+    const QPoint caret = pane->CaretPos();
+    if (caret.y() < 0 || caret.y() >= lines.Count())
+        return false;
+    const int length = int(m_findInfo.FindText.size());
+    // The current match is selected with the caret after it: skip it.
+    const int selStart = pane->SelLength() > 0 ? lines.PointOf(pane->SelStart()).x() : caret.x();
+    const int before = pane->SelLength() == length ? selStart : caret.x() - length + 1;
+    int col = -1;
+    if (before > 0 && findInLine(pane, caret.y(), 0, before, true, col)) {
+        selectMatch(pane, caret.y(), col);
+        return true;
+    }
+    for (int line = caret.y() - 1; line >= 0; --line) {
+        if (findInLine(pane, line, 0, -1, true, col)) {
+            selectMatch(pane, line, col);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFilesFrame::Replace()
+{
+    if (!AskReplace(m_findInfo))
+        return;
+    m_findGiven = true;
+    ReplaceWith(m_findInfo);
+}
+
+int TFilesFrame::ReplaceWith(const TFindInfo &info)
+{
+    m_findInfo = info;
+    m_findGiven = !info.FindText.isEmpty();
+    if (!m_findGiven)
+        return 0;
+    TCodeEdit *pane = m_pane[1]->hasFocus() ? m_pane[1] : (m_lastActive ? m_lastActive.data() : m_pane[0]);
+    auto next = [&] { return info.Forwards ? FindForward(pane) : FindBackward(pane); };
+    auto replaceSelection = [&] {
+        pane->InsertText(info.ReplaceText);
+        if (!info.Forwards) {
+            // Searching backwards goes on from the start of the replaced text.
+            const int start = pane->CaretOffset() - int(info.ReplaceText.size());
+            pane->SetSelStart(start);
+        }
+    };
+    int count = 0;
+    if (info.PromptOnReplace) {
+        bool all = false;
+        while (next()) {
+            TReplaceAnswer answer = TReplaceAnswer::All;
+            if (!all) {
+                const QPoint point = pane->TextPosToClient(pane->CaretPos());
+                answer = AskReplacePrompt(pane->viewport(), point);
+            }
+            if (answer == TReplaceAnswer::Cancel)
+                break;
+            if (answer == TReplaceAnswer::Skip)
+                continue;
+            replaceSelection();
+            ++count;
+            if (answer == TReplaceAnswer::All)
+                all = true;
+            else if (!info.ReplaceAll)
+                break;
+        }
+    } else if (info.ReplaceAll) {
+        while (next()) {
+            replaceSelection();
+            ++count;
+        }
+    } else if (next()) {
+        replaceSelection();
+        ++count;
+    }
+    if (count == 0)
+        beep();
+    return count;
+}
+
+// ---------------------------------------------------------------- layout and font
+
+void TFilesFrame::SetSplitHorizontal(bool horizontal)
+{
+    m_horizontal = horizontal;
+    if (m_commands->HorzSplit->isChecked() != horizontal)
+        m_commands->HorzSplit->setChecked(horizontal);
+    m_splitter->setOrientation(horizontal ? Qt::Vertical : Qt::Horizontal);
+    const int total = horizontal ? m_splitter->height() : m_splitter->width();
+    m_splitter->setSizes({total / 2, total - total / 2});
+    TDuoscanCommands &c = *m_commands;
+    if (horizontal) {
+        c.CopyBlockRight->setText(QStringLiteral("Copy Block &Down"));
+        c.CopyBlockRight->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+        c.CopyBlockLeft->setText(QStringLiteral("Copy Block &Up"));
+        c.CopyBlockLeft->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    } else {
+        c.CopyBlockRight->setText(QStringLiteral("Copy Block &Right"));
+        c.CopyBlockRight->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+        c.CopyBlockLeft->setText(QStringLiteral("Copy Block &Left"));
+        c.CopyBlockLeft->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    }
+    ActivePane()->ScrollCaretIntoView();
+}
+
+void TFilesFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Keep the two panes at half each.
+    const int total = m_horizontal ? m_splitter->height() : m_splitter->width();
+    if (total > 0)
+        m_splitter->setSizes({total / 2, total - total / 2});
+    scheduleHighlights();
+}
+
+bool TFilesFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_compared) {
+        m_strip->update();
+        scheduleHighlights();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFilesFrame::SetPaneFont(const QFont &font)
+{
+    m_commands->PaneFont = font;
+    for (int i = 0; i < 2; ++i) {
+        m_pane[i]->setFont(font);
+        if (m_compared)
+            applyGutter(m_pane[i], m_file[i].lineCount());
+    }
+}
+
+void TFilesFrame::ChooseFont()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, m_commands->PaneFont, this, QStringLiteral("Font"),
+                                            QFontDialog::MonospacedFonts);
+    if (ok)
+        SetPaneFont(font);
+}
