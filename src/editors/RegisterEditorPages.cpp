@@ -1,7 +1,9 @@
 #include "RegisterEditorPages.h"
 
 // Each editor's UI library declares its registration function here; one line each.
+void RegisterCodeReviewEditorPages();
 
 void RegisterEditorPages()
 {
+    RegisterCodeReviewEditorPages();
 }
