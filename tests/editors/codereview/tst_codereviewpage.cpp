@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -413,6 +414,7 @@ void TestCodeReviewPage::checkpointFollowing()
     const int block = page->Content().Reviews.at(1).Checkpoint;
     QCOMPARE(page->ReviewEditor->ParagraphRect(block).top(), 2);
     QCOMPARE(page->FocusedReview(), 1);
+    QCOMPARE(page->ReviewEditor->CurrentParagraph(), block);
 
     // Scrolling the view selects the review whose block came into view, without scrolling back.
     bar->setValue(0);
@@ -538,7 +540,8 @@ void TestCodeReviewPage::sampleScreenshot()
     page.resize(980, 560);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.FocusReview(0);
+    page.FocusReview(2);
+    QVERIFY(page.ReviewPanel->height() > 150);
     QVERIFY(!page.AuthorLabel->text().isEmpty());
     QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
     QVERIFY(page.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview.png")));

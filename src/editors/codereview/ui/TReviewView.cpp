@@ -58,6 +58,7 @@ void TReviewView::SetContent(const QStringList &snapshot, const QList<TReviewPar
     m_lines = snapshot;
     m_paragraphs = paragraphs;
     m_lastReported = -1;
+    m_current = -1;
     relayout();
 }
 
@@ -127,6 +128,14 @@ QRect TReviewView::ParagraphRect(int paragraph) const
         return {};
     const int top = m_tops.at(paragraph) - verticalScrollBar()->value();
     return QRect(0, top, viewport()->width(), paragraphHeight(m_paragraphs.at(paragraph)));
+}
+
+void TReviewView::SetCurrentParagraph(int paragraph)
+{
+    if (paragraph == m_current)
+        return;
+    m_current = paragraph;
+    viewport()->update();
 }
 
 void TReviewView::ScrollToCheckpoint(int paragraph)
@@ -214,8 +223,13 @@ void TReviewView::paintEvent(QPaintEvent *event)
                               qMax(width, m_contentWidth) - m_gutterWidth - 7,
                               height - 2 * BlockSpace - 1);
             painter.fillRect(block, StyleBackground(p.Style));
-            painter.setPen(border);
-            painter.drawRect(block);
+            if (i == m_current) {
+                painter.setPen(QPen(border, 2));
+                painter.drawRect(QRectF(block).adjusted(0.5, 0.5, 0, 0));
+            } else {
+                painter.setPen(border);
+                painter.drawRect(block);
+            }
             // The reviewed lines' mark in the gutter.
             painter.fillRect(QRect(m_gutterWidth - 5, top + BlockSpace, 4, height - 2 * BlockSpace), border);
             y += BlockSpace + 1 + BlockPadding;

@@ -29,6 +29,9 @@ public:
     void ScrollToCheckpoint(int paragraph);
     // The paragraph's rectangle in viewport coordinates.
     QRect ParagraphRect(int paragraph) const;
+    // The block of the focused review, drawn with a heavier border; -1 for none.
+    void SetCurrentParagraph(int paragraph);
+    int CurrentParagraph() const { return m_current; }
     int GutterWidth() const { return m_gutterWidth; }
 
 signals:
@@ -56,5 +59,6 @@ private:
     int m_lineHeight = 14;
     int m_gutterWidth = 40;
     int m_lastReported = -1;
+    int m_current = -1;
     bool m_quiet = false;
 };

@@ -119,6 +119,7 @@ TfrmCodeReview::TfrmCodeReview(QWidget *parent)
     Act_NextReview = makeAction(QStringLiteral("Act_NextReview"), QStringLiteral("Next Review"),
                                 glyphIcon(GlyphDown));
     Act_Compare = makeAction(QStringLiteral("Act_Compare"), QStringLiteral("Compare..."), glyphIcon(GlyphCompare));
+    Act_Compare->setIconText(Act_Compare->text()); // tool buttons would drop the dots
     connect(Act_AddReview, &QAction::triggered, this, &TfrmCodeReview::AddReview);
     connect(Act_EditReview, &QAction::triggered, this, &TfrmCodeReview::EditReview);
     connect(Act_DeleteReview, &QAction::triggered, this, &TfrmCodeReview::DeleteReview);
@@ -318,7 +319,9 @@ void TfrmCodeReview::ApplyProperties()
 void TfrmCodeReview::RecordProperties()
 {
     SaveSplitter(ReviewSplitter, 0);
-    SaveSplitter(TaskSplitter, 1);
+    // A hidden detail panel has no height worth keeping.
+    if (!ReviewPanel->isHidden())
+        SaveSplitter(TaskSplitter, 1);
 }
 
 int TfrmCodeReview::FocusedReview() const
@@ -347,6 +350,8 @@ void TfrmCodeReview::RebuildReviewView()
     ReviewEditor->SetContent(m_content.Snapshot, m_content.BuildParagraphs());
     ReviewEditor->verticalScrollBar()->setValue(top);
     ReviewEditor->blockSignals(blocked);
+    const int focused = FocusedReview();
+    ReviewEditor->SetCurrentParagraph(focused < 0 ? -1 : m_content.Reviews.at(focused).Checkpoint);
     UpdateActions();
 }
 
@@ -370,10 +375,18 @@ void TfrmCodeReview::focusedChanged(int index)
     if (index < 0) {
         ReviewPanel->hide();
     } else {
-        ReviewPanel->show();
+        if (ReviewPanel->isHidden()) {
+            ReviewPanel->show();
+            // The splitter gave a hidden panel no room; share the height again.
+            const QList<int> sizes = TaskSplitter->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            if (sizes.value(1) == 0 && total > 0)
+                TaskSplitter->setSizes({total * 2 / 5, total - total * 2 / 5});
+        }
         if (!m_fromView)
             ReviewEditor->ScrollToCheckpoint(m_content.Reviews.at(index).Checkpoint);
     }
+    ReviewEditor->SetCurrentParagraph(index < 0 ? -1 : m_content.Reviews.at(index).Checkpoint);
     showDetails(index);
     UpdateActions();
 }
