@@ -545,6 +545,14 @@ void TestCodeReviewPage::sampleScreenshot()
     QVERIFY(!page.AuthorLabel->text().isEmpty());
     QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
     QVERIFY(page.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview.png")));
+
+    TformEditor_CodeReview_ReviewEditor dialog(&project);
+    dialog.SetMaxLine(int(page.Content().Snapshot.size()));
+    dialog.LoadFrom(page.Content().Reviews.at(2));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.OKBtn->isEnabled());
+    QVERIFY(dialog.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview-dialog.png")));
 }
 
 QTEST_MAIN(TestCodeReviewPage)
