@@ -6,6 +6,8 @@
 #include "TReviewListModel.h"
 #include "TReviewView.h"
 #include "TestFiles.h"
+#include "TformMain.h"
+#include "TmoduleMain.h"
 #include "TfrmCodeReview.h"
 #include "TformEditor_CodeReview_ReviewEditor.h"
 
@@ -63,6 +65,7 @@ private slots:
     void compare();
     void compareWithoutDuoscan();
     void sampleScreenshot();
+    void pageInMainWindow();
 
 private:
     TDevCodeReview *makeItem(const QString &file, int lines);
@@ -553,6 +556,38 @@ void TestCodeReviewPage::sampleScreenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.OKBtn->isEnabled());
     QVERIFY(dialog.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview-dialog.png")));
+}
+
+void TestCodeReviewPage::pageInMainWindow()
+{
+    QTemporaryDir copy;
+    QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TW_SOURCE_DIR "/examples/sample/."), copy.path()}) == 0);
+    QDir().mkpath(AppFolders::current().ConfigFolder);
+    TmoduleMain module;
+    TformMain window(&module);
+    window.resize(1200, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Project()->OpenProject(copy.path()));
+    auto *item = static_cast<TDevCodeReview *>(window.Project()->CodeReviews->Item(0));
+    auto *page = qobject_cast<TfrmCodeReview *>(window.OpenEditorPage(item, item->ContentFile()));
+    QVERIFY(page);
+    QCOMPARE(page->Content().Reviews.size(), 4);
+    page->FocusReview(3);
+    QTest::qWait(50); // let the new tab lay out
+    QVERIFY(page->height() > 400);
+    QVERIFY(window.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview-main.png")));
+
+    // An edit marks the page; saving writes the content file the next opening reads.
+    m_ui->inputs.enqueue(QStringLiteral("Checked again."));
+    page->AddNote();
+    QVERIFY(page->isModified());
+    window.SaveAllEditors();
+    QVERIFY(!page->isModified());
+    TCodeReviewContent saved;
+    saved.LoadFromFile(item->ContentFile());
+    QCOMPARE(saved.Reviews.at(3).Notes.last(), QStringLiteral("Checked again."));
+    QCOMPARE(saved.Snapshot, page->Content().Snapshot);
 }
 
 QTEST_MAIN(TestCodeReviewPage)
