@@ -430,6 +430,18 @@ void TestCodeReviewPage::checkpointFollowing()
     const int top = page->ReviewEditor->ParagraphRect(page->Content().Reviews.at(1).Checkpoint).top();
     bar->setValue(bar->value() + top - 40);
     QCOMPARE(page->FocusedReview(), 1);
+
+    // Clicking a block selects its review without moving the view.
+    const int value = bar->value();
+    const QRect first = page->ReviewEditor->ParagraphRect(page->Content().Reviews.at(1).Checkpoint);
+    page->FocusReview(0);
+    page->ReviewEditor->blockSignals(true);
+    bar->setValue(value);
+    page->ReviewEditor->blockSignals(false);
+    QCOMPARE(page->FocusedReview(), 0);
+    QTest::mouseClick(page->ReviewEditor->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(page->FocusedReview(), 1);
+    QCOMPARE(bar->value(), value);
 }
 
 void TestCodeReviewPage::reviewDialogEnabling()

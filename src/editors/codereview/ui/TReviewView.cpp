@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 
@@ -174,6 +175,18 @@ void TReviewView::reportVisibleCheckpoint()
             emit checkpointVisible(i);
         }
         return;
+    }
+}
+
+void TReviewView::mousePressEvent(QMouseEvent *event)
+{
+    QAbstractScrollArea::mousePressEvent(event);
+    const int y = event->position().toPoint().y();
+    for (int i = 0; i < m_paragraphs.size(); ++i) {
+        if (m_paragraphs.at(i).Review >= 0 && ParagraphRect(i).contains(QPoint(1, y))) {
+            emit blockClicked(i);
+            return;
+        }
     }
 }
 

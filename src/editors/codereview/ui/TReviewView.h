@@ -37,9 +37,12 @@ public:
 signals:
     // A review block (its paragraph index) became the first visible block.
     void checkpointVisible(int paragraph);
+    // A review block (its paragraph index) was clicked.
+    void blockClicked(int paragraph);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;

@@ -256,6 +256,7 @@ TfrmCodeReview::TfrmCodeReview(QWidget *parent)
         ReviewContext->popup(ReviewEditor->mapToGlobal(pos));
     });
     connect(ReviewEditor, &TReviewView::checkpointVisible, this, &TfrmCodeReview::checkpointReached);
+    connect(ReviewEditor, &TReviewView::blockClicked, this, &TfrmCodeReview::checkpointReached);
 
     ReviewSplitter = new QSplitter(Qt::Horizontal, this);
     ReviewSplitter->setObjectName(QStringLiteral("ReviewSplitter"));
