@@ -61,6 +61,13 @@ void TReviewListModel::reload()
     endResetModel();
 }
 
+void TReviewListModel::resetWith(const std::function<void()> &change)
+{
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
 int TReviewListModel::appendReview(const TReviewData &review)
 {
     const int row = int(m_content->Reviews.size());

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
 
 class TCodeReviewContent;
 struct TReviewData;
@@ -27,6 +28,8 @@ public:
 
     // Every change of the content's reviews goes through these.
     void reload();
+    // Runs change (which may replace every review) inside a model reset.
+    void resetWith(const std::function<void()> &change);
     int appendReview(const TReviewData &review);
     void removeReview(int row);
     void reviewChanged(int row);

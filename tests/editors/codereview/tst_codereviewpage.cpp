@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "AppFolders.h"
 #include "EditorPageRegistry.h"
 #include "ScriptedUserInteraction.h"
@@ -56,6 +57,7 @@ private slots:
     void saveAndReopen_data();
     void saveAndReopen();
     void missingReviewedFile();
+    void malformedContentFile();
     void notes();
     void deleteReview();
     void previousAndNext();
@@ -322,6 +324,19 @@ void TestCodeReviewPage::missingReviewedFile()
     QVERIFY(!page->Act_AddReview->isEnabled());
     page->AddReview();
     QVERIFY(page->Content().Reviews.isEmpty());
+}
+
+void TestCodeReviewPage::malformedContentFile()
+{
+    TDevCodeReview *item = makeItem(QStringLiteral("main.c"), 10);
+    auto page = openPage(item);
+    addReview(*page, {2, 2});
+    TestFiles::write(item->ContentFile(), "<reviews><review>");
+    QVERIFY_THROWS_EXCEPTION(AppError, page->LoadContent(item->ContentFile()));
+    // The page keeps what it showed; nothing half-read replaces it.
+    QCOMPARE(page->Content().Reviews.size(), 1);
+    QCOMPARE(page->ReviewModel()->rowCount(), 1);
+    QCOMPARE(page->Content().Snapshot.size(), 10);
 }
 
 void TestCodeReviewPage::notes()

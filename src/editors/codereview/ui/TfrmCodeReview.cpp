@@ -293,15 +293,14 @@ QString TfrmCodeReview::reviewedFile() const
 void TfrmCodeReview::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
-    m_model->reload();
-    m_content.Clear();
+    TCodeReviewContent loaded;
     if (QFileInfo::exists(file)) {
-        m_content.LoadFromFile(file);
+        loaded.LoadFromFile(file);
     } else if (TDevCodeReview *r = review(); r && r->Project()) {
         // First edit of the item: the reviews refer to this snapshot from now on.
-        r->LoadSource(r->Project()->SourceFolder(), m_content.Snapshot);
+        r->LoadSource(r->Project()->SourceFolder(), loaded.Snapshot);
     }
-    m_model->reload();
+    m_model->resetWith([&] { m_content = std::move(loaded); });
     focusedChanged(-1);
     RebuildReviewView();
 }
