@@ -2,6 +2,7 @@
 #include "AppFolders.h"
 #include "EditorPageRegistry.h"
 #include "IniFile.h"
+#include "RegisterEditorPages.h"
 #include "ItemPropertyDialogs.h"
 #include "WidgetUserInteraction.h"
 #include "RecentProjects.h"
@@ -385,6 +386,15 @@ void TestMainWindow::screenshot()
     m_window->OpenRecent(copy.path());
     QVERIFY2(m_window->Project()->IsOpen(), m_ui->messages.isEmpty() ? "" : qPrintable(m_ui->messages.first().text));
     m_window->StructureTree()->expandAll();
+    // The real pages, as the program has them: a worklist and the code review.
+    RegisterEditorPages();
+    for (const char *name : {"Ada Lovelace", "strings.c"}) {
+        TStructNode *node = findNode(QString::fromLatin1(name));
+        if (!node || !node->Item())
+            continue;
+        m_window->OpenEditorPage(node->Item(), node->Item()->ContentFile());
+    }
+    m_window->ContentPages()->setCurrentIndex(0);
     QTest::qWait(50);
     const QString out = QStringLiteral(TW_BINARY_DIR "/screenshots/mainwindow.png");
     QDir().mkpath(QFileInfo(out).path());
