@@ -129,6 +129,8 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
         default: return QVariant();
         }
     }
+    if (role == Qt::DecorationRole && (section == ColDone || section == ColPriority))
+        return m_headerIcons[section];
     if (role == Qt::ToolTipRole) {
         switch (section) {
         case ColDone: return tr("Done");
@@ -147,6 +149,13 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void TaskListModel::setHeaderIcons(const QIcon &done, const QIcon &priority)
+{
+    m_headerIcons[0] = done;
+    m_headerIcons[1] = priority;
+    emit headerDataChanged(Qt::Horizontal, ColDone, ColPriority);
 }
 
 void TaskListModel::setRoot(std::unique_ptr<TTaskNode> root)

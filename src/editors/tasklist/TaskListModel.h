@@ -3,6 +3,7 @@
 #include "TTaskData.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <memory>
 
 // The task tree as an item model: one row per task, seven columns (done,
@@ -59,8 +60,12 @@ public:
 
     static QString dueDateText(qint64 seconds);
 
+    // Glyphs of the done and priority column headers; the page supplies them.
+    void setHeaderIcons(const QIcon &done, const QIcon &priority);
+
 private:
     void rowChanged(TTaskNode *node);
     std::unique_ptr<TTaskNode> m_root;
     qint64 m_now = 0;
+    QIcon m_headerIcons[2];
 };

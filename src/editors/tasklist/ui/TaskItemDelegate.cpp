@@ -32,7 +32,7 @@ void TaskItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->fillRect(r, window);
     if (option.state & QStyle::State_Selected) {
         QColor sel = pal.color(QPalette::Highlight);
-        sel.setAlpha((option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Active) ? 90 : 50);
+        sel.setAlpha(90);
         painter->fillRect(r, sel);
     }
     painter->setPen(face.darker(108));

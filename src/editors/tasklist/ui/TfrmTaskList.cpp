@@ -7,6 +7,7 @@
 #include "TaskItemDelegate.h"
 #include "TaskListContent.h"
 #include "TaskListGlyphs.h"
+#include "TaskTreeView.h"
 #include "TaskListModel.h"
 #include "TaskSortFilterProxy.h"
 #include "TformEditor_TaskList_Task.h"
@@ -81,7 +82,7 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
     filterBtn->setMenu(filterContext);
     todoToolbar->addWidget(filterBtn);
 
-    todoTree = new QTreeView;
+    todoTree = new TaskTreeView;
     todoTree->setObjectName(QStringLiteral("todoTree"));
     todoTree->setModel(m_proxy);
     todoTree->setItemDelegate(m_delegate);
@@ -99,7 +100,8 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(18);
-    const int widths[TaskListModel::ColumnCount] = {22, 21, 564, 70, 70, 100, 100};
+    m_model->setHeaderIcons(TaskListGlyphs::doneIcon(true), TaskListGlyphs::priorityIcon(4));
+    const int widths[TaskListModel::ColumnCount] = {22, 21, 564, 70, 86, 100, 100};
     for (int c = 0; c < TaskListModel::ColumnCount; ++c) {
         header->resizeSection(c, widths[c]);
         header->setSectionResizeMode(c, c == TaskListModel::ColSubject ? QHeaderView::Stretch : QHeaderView::Interactive);
