@@ -235,6 +235,9 @@ void TfrmIssueList::RemoveIssues()
     source.reserve(rows.size());
     for (const QModelIndex &i : std::as_const(rows))
         source.append(m_proxy->mapToSource(i).row());
+    // Dropping the selection first spares the views a costly update of every
+    // selected row that is about to go.
+    issueTree->selectionModel()->clear();
     m_model->removeIssues(source);
     Edited();
     RefreshCommands();

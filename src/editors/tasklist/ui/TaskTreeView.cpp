@@ -7,6 +7,16 @@
 #include <QPainter>
 #include <QStyleOption>
 
+void TaskTreeView::expandIndexes(const QModelIndexList &indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    // With a layout pending, expand() only records the index.
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex &i : indexes)
+        expand(i);
+}
+
 void TaskTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QTreeView::drawRow(painter, option, index);

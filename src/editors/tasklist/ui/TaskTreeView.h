@@ -10,6 +10,9 @@ class TaskTreeView : public QTreeView
 public:
     using QTreeView::QTreeView;
 
+    // Expands many rows with one layout pass instead of one per row.
+    void expandIndexes(const QModelIndexList &indexes);
+
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -196,24 +197,27 @@ void TfrmTaskList::LoadContent(const QString &file)
         UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(e.message()));
         return;
     }
-    todoTree->setUpdatesEnabled(false);
     RestoreExpansion(QModelIndex());
-    todoTree->setUpdatesEnabled(true);
     RefreshCommands();
 }
 
 void TfrmTaskList::RestoreExpansion(const QModelIndex &proxyParent)
 {
-    const int rows = m_proxy->rowCount(proxyParent);
-    for (int r = 0; r < rows; ++r) {
-        const QModelIndex i = m_proxy->index(r, 0, proxyParent);
-        const TTaskNode *n = m_model->node(m_proxy->mapToSource(i));
-        if (n->children.empty())
-            continue;
-        if (n->expanded)
-            todoTree->expand(i);
-        RestoreExpansion(i);
-    }
+    QModelIndexList expand;
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        const int rows = m_proxy->rowCount(parent);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex i = m_proxy->index(r, 0, parent);
+            const TTaskNode *n = m_model->node(m_proxy->mapToSource(i));
+            if (n->children.empty())
+                continue;
+            if (n->expanded && !todoTree->isExpanded(i))
+                expand.append(i);
+            walk(i);
+        }
+    };
+    walk(proxyParent);
+    static_cast<TaskTreeView *>(todoTree)->expandIndexes(expand);
 }
 
 void TfrmTaskList::SaveContent()
@@ -321,6 +325,9 @@ void TfrmTaskList::RemoveTasks()
     source.reserve(rows.size());
     for (const QModelIndex &i : std::as_const(rows))
         source.append(m_proxy->mapToSource(i));
+    // Dropping the selection first spares the views a costly update of every
+    // selected row that is about to go.
+    todoTree->selectionModel()->clear();
     m_model->removeTasks(source);
     Edited();
     RefreshCommands();
