@@ -1,0 +1,282 @@
+#include "TfrmIssueList.h"
+
+#include "AppError.h"
+#include "DateTimeUtils.h"
+#include "EditorPageRegistry.h"
+#include "IssueItemDelegate.h"
+#include "IssueListContent.h"
+#include "IssueListModel.h"
+#include "IssueSortProxy.h"
+#include "TBaseStructItem.h"
+#include "TaskListGlyphs.h"
+#include "TformEditor_IssueList_Issue.h"
+#include "UserInteraction.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction *namedAction(QObject *parent, const QString &name, const QIcon &icon, const QString &text)
+{
+    auto *a = new QAction(icon, text, parent);
+    a->setObjectName(name);
+    return a;
+}
+
+} // namespace
+
+TfrmIssueList::TfrmIssueList(QWidget *parent)
+    : TBaseFrame(parent)
+    , m_model(new IssueListModel(this))
+    , m_proxy(new IssueSortProxy(this))
+    , m_delegate(new IssueItemDelegate(this))
+{
+    setObjectName(QStringLiteral("TfrmIssueList"));
+    DialogRunner = [](QDialog &d) { return d.exec() == QDialog::Accepted; };
+    Clock = [] { return DateTimeUtils::toUnixSeconds(QDateTime::currentDateTime()); };
+    m_proxy->setSourceModel(m_model);
+
+    issueToolbar = new QToolBar(this);
+    issueToolbar->setObjectName(QStringLiteral("issueToolbar"));
+    issueToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    issueToolbar->setIconSize(QSize(16, 16));
+    addBtn = namedAction(this, QStringLiteral("addBtn"), TaskListGlyphs::addIcon(), tr("Add issue"));
+    editBtn = namedAction(this, QStringLiteral("editBtn"), TaskListGlyphs::editIcon(), tr("Edit issue"));
+    removeBtn = namedAction(this, QStringLiteral("removeBtn"), TaskListGlyphs::removeIcon(), tr("Remove issue"));
+    issueToolbar->addAction(addBtn);
+    issueToolbar->addAction(editBtn);
+    issueToolbar->addAction(removeBtn);
+    issueToolbar->addSeparator()->setVisible(false);
+    filterBtn = namedAction(this, QStringLiteral("filterBtn"), TaskListGlyphs::filterIcon(), tr("Filter"));
+    filterBtn->setVisible(false);
+    issueToolbar->addAction(filterBtn);
+
+    issueTree = new QTreeView;
+    issueTree->setObjectName(QStringLiteral("issueTree"));
+    issueTree->setModel(m_proxy);
+    issueTree->setItemDelegate(m_delegate);
+    issueTree->setRootIsDecorated(false);
+    issueTree->setItemsExpandable(false);
+    issueTree->setUniformRowHeights(true);
+    issueTree->setAllColumnsShowFocus(true);
+    issueTree->setAlternatingRowColors(true);
+    issueTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    issueTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    issueTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    issueTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    issueTree->setSortingEnabled(true);
+    QHeaderView *header = issueTree->header();
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(18);
+    m_model->setHeaderIcon(TaskListGlyphs::priorityIcon(4));
+    const int widths[IssueListModel::ColumnCount] = {22, 130, 100, 110, 90, 140, 100};
+    for (int c = 0; c < IssueListModel::ColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
+    header->setSectionResizeMode(IssueListModel::ColPriority, QHeaderView::Fixed);
+    issueTree->sortByColumn(IssueListModel::ColId, Qt::AscendingOrder);
+    issueTree->installEventFilter(this);
+    issueTree->viewport()->installEventFilter(this);
+
+    issueTreeContext = new QMenu(this);
+    issueTreeContext->setObjectName(QStringLiteral("issueTreeContext"));
+    item_AddIssue = namedAction(issueTreeContext, QStringLiteral("item_AddIssue"), TaskListGlyphs::addIcon(), tr("Add issue"));
+    item_EditIssue = namedAction(issueTreeContext, QStringLiteral("item_EditIssue"), TaskListGlyphs::editIcon(), tr("Edit issue"));
+    item_RemoveIssue = namedAction(issueTreeContext, QStringLiteral("item_RemoveIssue"), TaskListGlyphs::removeIcon(), tr("Remove issue"));
+    issueTreeContext->addActions({item_AddIssue, item_EditIssue, item_RemoveIssue});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(issueToolbar);
+    layout->addWidget(issueTree, 1);
+
+    for (QAction *a : {addBtn, item_AddIssue})
+        connect(a, &QAction::triggered, this, &TfrmIssueList::AddIssue);
+    for (QAction *a : {editBtn, item_EditIssue})
+        connect(a, &QAction::triggered, this, &TfrmIssueList::EditIssue);
+    for (QAction *a : {removeBtn, item_RemoveIssue})
+        connect(a, &QAction::triggered, this, &TfrmIssueList::RemoveIssues);
+    connect(issueTree, &QTreeView::doubleClicked, this, [this] {
+        if (editBtn->isEnabled())
+            EditIssue();
+    });
+    connect(issueTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = issueTree->indexAt(pos);
+        if (index.isValid() && !issueTree->selectionModel()->isSelected(index))
+            issueTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        RefreshCommands();
+        item_AddIssue->setEnabled(addBtn->isEnabled());
+        item_EditIssue->setEnabled(editBtn->isEnabled());
+        item_RemoveIssue->setEnabled(removeBtn->isEnabled());
+        issueTreeContext->popup(issueTree->viewport()->mapToGlobal(pos));
+    });
+    connect(issueTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmIssueList::RefreshCommands);
+    RefreshCommands();
+}
+
+TfrmIssueList::~TfrmIssueList() = default;
+
+void TfrmIssueList::LoadContent(const QString &file)
+{
+    TBaseFrame::LoadContent(file);
+    m_loadFailed = false;
+    m_editedAfterFailure = false;
+    m_model->clear();
+    RefreshCommands();
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        m_model->setIssues(IssueListContent::load(file));
+    } catch (const AppError &e) {
+        // The page stays empty and will not overwrite the file unless the user
+        // edits it and confirms.
+        m_loadFailed = true;
+        UserInteraction::current().message(mkProblem, tr("The issue list could not be read.\n%1").arg(e.message()));
+    }
+    RefreshCommands();
+}
+
+void TfrmIssueList::SaveContent()
+{
+    if (m_loadFailed) {
+        if (!m_editedAfterFailure)
+            return;
+        if (UserInteraction::current().confirm(
+                tr("Issue List Editor"),
+                tr("The file %1 could not be read when the page was opened. Replace it with the issues shown here?")
+                    .arg(ContentFileName),
+                UserInteraction::YesNo)
+            != UserInteraction::Yes)
+            return;
+    }
+    IssueListContent::save(m_model->issues(), ContentFileName);
+    m_loadFailed = false;
+    m_editedAfterFailure = false;
+}
+
+void TfrmIssueList::Edited()
+{
+    if (m_loadFailed)
+        m_editedAfterFailure = true;
+    setModified(true);
+}
+
+int TfrmIssueList::FocusedRow() const
+{
+    const QModelIndex current = issueTree->selectionModel()->currentIndex();
+    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+}
+
+void TfrmIssueList::RefreshCommands()
+{
+    const bool has = FocusedRow() >= 0;
+    for (QAction *a : {editBtn, item_EditIssue, removeBtn, item_RemoveIssue})
+        a->setEnabled(has);
+}
+
+void TfrmIssueList::AddIssue()
+{
+    TformEditor_IssueList_Issue dialog(Item ? Item->Project() : nullptr, this);
+    dialog.setIssueId(m_model->NewIssueId(Clock()));
+    if (!DialogRunner(dialog))
+        return;
+    TIssueData issue;
+    dialog.storeInto(issue);
+    const int row = m_model->addIssue(issue);
+    Edited();
+    const QModelIndex view = m_proxy->mapFromSource(m_model->index(row, 0));
+    issueTree->selectionModel()->setCurrentIndex(view, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    issueTree->scrollTo(view);
+    RefreshCommands();
+}
+
+void TfrmIssueList::EditIssue()
+{
+    const int row = FocusedRow();
+    if (row < 0)
+        return;
+    TformEditor_IssueList_Issue dialog(Item ? Item->Project() : nullptr, this);
+    dialog.fillFrom(m_model->issue(row));
+    if (!DialogRunner(dialog))
+        return;
+    TIssueData issue = m_model->issue(row);
+    dialog.storeInto(issue);
+    if (!(issue == m_model->issue(row))) {
+        m_model->setIssue(row, issue);
+        Edited();
+    }
+    RefreshCommands();
+}
+
+void TfrmIssueList::RemoveIssues()
+{
+    QModelIndexList rows = issueTree->selectionModel()->selectedRows(0);
+    if (rows.isEmpty()) {
+        const QModelIndex current = issueTree->selectionModel()->currentIndex();
+        if (!current.isValid())
+            return;
+        rows.append(current);
+    }
+    if (rows.size() > 1
+        && UserInteraction::current().confirm(tr("Remove issue"), tr("Remove the %1 selected issues?").arg(rows.size()),
+                                              UserInteraction::YesNo)
+               != UserInteraction::Yes)
+        return;
+    QList<int> source;
+    source.reserve(rows.size());
+    for (const QModelIndex &i : std::as_const(rows))
+        source.append(m_proxy->mapToSource(i).row());
+    // Dropping the selection first spares the views a costly update of every
+    // selected row that is about to go.
+    issueTree->selectionModel()->clear();
+    m_model->removeIssues(source);
+    Edited();
+    RefreshCommands();
+}
+
+bool TfrmIssueList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == issueTree && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return TBaseFrame::eventFilter(watched, event);
+        switch (ke->key()) {
+        case Qt::Key_Insert:
+            AddIssue();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            if (editBtn->isEnabled())
+                EditIssue();
+            return true;
+        case Qt::Key_Delete:
+            if (removeBtn->isEnabled())
+                RemoveIssues();
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == issueTree->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (!issueTree->indexAt(me->position().toPoint()).isValid()) {
+            issueTree->selectionModel()->clear();
+            RefreshCommands();
+        }
+    }
+    return TBaseFrame::eventFilter(watched, event);
+}
+
+void RegisterIssueListEditorPages()
+{
+    EditorPageRegistry::add(QStringLiteral("TfrmIssueList"), [](QWidget *parent) { return new TfrmIssueList(parent); });
+}

@@ -1,0 +1,77 @@
+#include "TaskListContent.h"
+
+#include "XmlValues.h"
+
+namespace {
+
+const QString kTask = QStringLiteral("task");
+
+quint8 readByte(const XmlNode *e, const QString &name)
+{
+    return quint8(Xml::parseInt(Xml::readText(e, name)));
+}
+
+void readTask(const XmlNode *e, TTaskNode *node)
+{
+    TTaskData &d = node->data;
+    d.done = Xml::parseBool(Xml::readText(e, QStringLiteral("done")));
+    d.priority = readByte(e, QStringLiteral("priority"));
+    d.subject = Xml::readText(e, QStringLiteral("subject"));
+    d.completeness = readByte(e, QStringLiteral("completeness"));
+    d.status = readByte(e, QStringLiteral("status"));
+    d.category = Xml::readText(e, QStringLiteral("category"));
+    d.finishdate = Xml::parseInt(Xml::readText(e, QStringLiteral("finishdate")));
+    d.comment = Xml::readCData(e, QStringLiteral("comment"));
+    for (const auto &c : e->children())
+        if (c->isElement() && c->name() == kTask)
+            readTask(c.get(), node->addChild(std::make_unique<TTaskNode>()));
+    node->expanded = Xml::readAttrBool(e, QStringLiteral("expanded"));
+}
+
+void writeTask(XmlNode *parent, const TTaskNode &node)
+{
+    XmlNode *e = parent->appendElement(kTask);
+    if (node.expanded && !node.children.empty())
+        Xml::writeAttrBool(e, QStringLiteral("expanded"), true);
+    const TTaskData &d = node.data;
+    Xml::writeText(e, QStringLiteral("done"), Xml::formatBool(d.done));
+    Xml::writeText(e, QStringLiteral("priority"), Xml::formatInt(d.priority));
+    Xml::writeText(e, QStringLiteral("subject"), d.subject);
+    Xml::writeText(e, QStringLiteral("completeness"), Xml::formatInt(d.completeness));
+    Xml::writeText(e, QStringLiteral("status"), Xml::formatInt(d.status));
+    Xml::writeText(e, QStringLiteral("category"), d.category);
+    // Whole seconds in plain digits: a real of single precision would move the date.
+    Xml::writeText(e, QStringLiteral("finishdate"), Xml::formatInt(d.finishdate));
+    Xml::writeCData(e, QStringLiteral("comment"), d.comment);
+    for (const auto &c : node.children)
+        writeTask(e, *c);
+}
+
+} // namespace
+
+std::unique_ptr<TTaskNode> TaskListContent::load(const QString &fileName)
+{
+    return fromDocument(LoadXmlDocument(fileName));
+}
+
+std::unique_ptr<TTaskNode> TaskListContent::fromDocument(const XmlDocument &doc)
+{
+    auto root = std::make_unique<TTaskNode>();
+    for (const auto &c : doc.root()->children())
+        if (c->isElement() && c->name() == kTask)
+            readTask(c.get(), root->addChild(std::make_unique<TTaskNode>()));
+    return root;
+}
+
+XmlDocument TaskListContent::toDocument(const TTaskNode &root)
+{
+    XmlDocument doc = NewXmlDocument(QStringLiteral("tasks"));
+    for (const auto &c : root.children)
+        writeTask(doc.root(), *c);
+    return doc;
+}
+
+void TaskListContent::save(const TTaskNode &root, const QString &fileName)
+{
+    toDocument(root).save(fileName);
+}
