@@ -304,11 +304,14 @@ void TestItemDialogs::milestonePlanDateMovesEffectiveDate()
     QCOMPARE(m->PlanDate, DateTimeUtils::fromDate(QDate(2026, 3, 1)));
     QCOMPARE(m->EffectDate, DateTimeUtils::fromDate(QDate(2026, 3, 15)));
 
+    // Untouched pickers keep the stored values, time of day and missing dates (0) included.
     m->PlanDate = DateTimeUtils::fromDate(QDate(2026, 2, 10)) + 0.5;
+    m->EffectDate = 0;
     TformEditor_Milestone d;
     d.LoadItem(m);
     d.StoreItem(m);
     QCOMPARE(m->PlanDate, DateTimeUtils::fromDate(QDate(2026, 2, 10)) + 0.5);
+    QCOMPARE(m->EffectDate, 0.0);
 }
 
 void TestItemDialogs::milestoneWriteBackMovesNode()
