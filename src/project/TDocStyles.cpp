@@ -58,8 +58,12 @@ void TDocStyles::SaveToIni(const QString &fileName) const
     QString text;
     for (const TDocStyle &style : m_items) {
         text += QLatin1Char('[') + style.Name + QLatin1String("]\n");
-        for (const auto &kv : style.Values)
-            text += kv.first + QLatin1Char('=') + kv.second + QLatin1Char('\n');
+        for (const auto &kv : style.Values) {
+            // One entry per line: a line break inside a value would split it.
+            QString value = kv.second;
+            value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text += kv.first + QLatin1Char('=') + value + QLatin1Char('\n');
+        }
     }
     WriteFileAtomically(fileName, text.toUtf8());
 }

@@ -299,12 +299,19 @@ bool TProject::OpenProject(const QString &folder)
         ReadProjectDocument(LoadXmlDocument(JoinPath(StoreFolder, ProjectFileName())));
         LoadStore();
         Structure->BuildTree();
-        Structure->LoadExpanded(JoinPath(StoreFolder, QStringLiteral(".tree")));
     } catch (const AppError &e) {
         // Nothing half loaded may be saved over the files on disk: close the project.
         ClearProject(true);
         ShowProblem(e.message());
         return false;
+    }
+    try {
+        Structure->LoadExpanded(JoinPath(StoreFolder, QStringLiteral(".tree")));
+    } catch (const AppError &e) {
+        // Only which nodes were expanded is lost (a merge conflict in a state file
+        // every save rewrites): the project opens, the next full save repairs it.
+        Structure->LoadExpanded(QString());
+        UserInteraction::current().message(mkWarning, e.message());
     }
     ReopenEditors();
     if (m_host) {

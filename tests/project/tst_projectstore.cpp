@@ -222,7 +222,6 @@ private slots:
         QTest::newRow("folders") << "folders.xml" << QByteArray("<folders>&bad;</folders>") << "folders.xml";
         QTest::newRow("profiles") << "publish.xml" << QByteArray("<profiles><profile milestone=\"nonsense\"/></profiles>") << "not a valid GUID";
         QTest::newRow("project file") << ".project" << QByteArray("<twproject><meta>") << ".project";
-        QTest::newRow("tree") << ".tree" << QByteArray("<tree><item index=\"1\"></tree>") << ".tree";
         QTest::newRow("item without uid")
             << "tasks.xml" << QByteArray("<?xml version=\"1.0\"?>\n<tasks><tasklist milestone=\"\"/></tasks>") << "tasks.xml: <tasklist> element without a valid \"uid\"";
     }
@@ -255,6 +254,22 @@ private slots:
         p.SaveProject(true);
         QCOMPARE(readFile(store + QStringLiteral("/participants.xml")), participantsBefore);
         QVERIFY(QFileInfo::exists(contentFile));
+    }
+
+    void brokenTreeStateStillOpens()
+    {
+        QTemporaryDir dir;
+        const QString root = copyGolden(dir);
+        writeFile(root + QStringLiteral("/.tws/.tree"), "<tree>\n<<<<<<< HEAD\n   <item index=\"4\"/>\n=======\n</tree>\n");
+        ScriptedUserInteraction ui;
+        TProject p;
+        QVERIFY(p.OpenProject(root));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages.at(0).kind, mkWarning);
+        QVERIFY(ui.messages.at(0).text.contains(QStringLiteral(".tree (line 2")));
+        QVERIFY(p.Structure->RootNode(0)->Expanded);
+        p.SaveProject(true);
+        QCOMPARE(readFile(p.StoreFolder + QStringLiteral("/.tree")), QByteArray("<?xml version=\"1.0\"?>\n\n<tree>\n   <item index=\"0\"/>\n</tree>\n"));
     }
 
     void cleanContentFilesKeepsForeignFiles()

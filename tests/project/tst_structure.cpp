@@ -275,6 +275,21 @@ private slots:
         QVERIFY(!r.Structure->FindNode(r.Roadmaps.get())->Expanded);
     }
 
+    void itemOfAVanishedFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("g"));
+        copyTree(goldenFixture(), root);
+        writeFile(root + QStringLiteral("/.tws/folders.xml"), "<?xml version=\"1.0\"?>\n\n<folders/>\n");
+        ScriptedUserInteraction ui;
+        TProject p;
+        QVERIFY(p.OpenProject(root));
+        const TBaseStructItem *roadmap = p.Roadmaps->Item(0);
+        QCOMPARE(p.Structure->FindNode(roadmap)->Parent, p.Structure->FindNode(p.Roadmaps.get()));
+        p.SaveProject(true);
+        QVERIFY(readFile(p.StoreFolder + QStringLiteral("/roadmaps.xml")).contains("folder-guid=\"{F0000000-0000-4000-8000-000000000001}\""));
+    }
+
     void sourceNodePlacement()
     {
         TProject p;
