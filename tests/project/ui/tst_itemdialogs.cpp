@@ -12,6 +12,7 @@
 #include "TformEditor_Procedure.h"
 #include "TformEditor_Roadmap.h"
 #include "TformEditor_TaskList.h"
+#include "WidgetUserInteraction.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -76,6 +77,8 @@ private slots:
     void fileChooserOkFollowsUserPick();
     void codeReviewNewChoosesFile();
     void codeReviewExistingFileIsFixed();
+    void addThroughTheSeam_data();
+    void addThroughTheSeam();
 };
 
 void TestItemDialogs::requiredTextEnablesOk_data()
@@ -563,6 +566,39 @@ void TestItemDialogs::codeReviewExistingFileIsFixed()
     QCOMPARE(review->Comment, QStringLiteral("done"));
     QCOMPARE(f.node(review)->Text, StatusNameOf(7));
     QCOMPARE(f.node(review)->Caption, QStringLiteral("main.c"));
+}
+
+void TestItemDialogs::addThroughTheSeam_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+// "Add..." on the milestones collection as the main window wires it: the item's
+// EditProperties reaches the dialog through WidgetUserInteraction.
+void TestItemDialogs::addThroughTheSeam()
+{
+    QFETCH(bool, confirm);
+    Fixture f;
+    f.buildTree();
+    WidgetUserInteraction ui;
+    ui.setPropertyEditor(&ItemPropertyDialogs::edit);
+    UserInteraction *previous = UserInteraction::install(&ui);
+    const TStructNode *internalFolder = f.node(f.m1)->Parent;
+    const int before = int(internalFolder->Children.size());
+    WhenModal<TformEditor_Milestone> script([&](TformEditor_Milestone *d) {
+        d->versionEdit()->setText(QStringLiteral("3"));
+        click(d, confirm ? "ok" : "cancel");
+    });
+    const bool added = f.project.Milestones->AddNewItem(nullptr);
+    UserInteraction::install(previous);
+    QVERIFY(script.ran());
+    QCOMPARE(added, confirm);
+    QCOMPARE(f.project.Milestones->Count(), confirm ? 3 : 2);
+    QCOMPARE(int(internalFolder->Children.size()), before + (confirm ? 1 : 0));
+    if (confirm)
+        QCOMPARE(internalFolder->Children.back()->Caption, QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestItemDialogs)
