@@ -66,6 +66,7 @@ private slots:
     void taskListPreselectsSubMilestoneAndNoneEmptiesColumn();
     void deletedMilestoneReferenceShowsNoSelection();
     void participantWriteBackWithColour();
+    void participantSystemColourKeptWhenUntouched();
     void milestonePlanDateMovesEffectiveDate();
     void milestoneWriteBackMovesNode();
     void subMilestoneFormDisablesTopLevelControls();
@@ -284,6 +285,19 @@ void TestItemDialogs::participantWriteBackWithColour()
     QCOMPARE(f.alice->Comment, QStringLiteral("note"));
     QCOMPARE(f.alice->Color, qint32(0xFF8000));
     QCOMPARE(f.node(f.alice)->Caption, QStringLiteral("Alice Smith"));
+}
+
+void TestItemDialogs::participantSystemColourKeptWhenUntouched()
+{
+    Fixture f;
+    f.alice->Color = qint32(0x80000005); // a system colour, not an RGB value
+    TformEditor_Participant d;
+    d.LoadItem(f.alice);
+    d.StoreItem(f.alice);
+    QCOMPARE(f.alice->Color, qint32(0x80000005));
+    d.setColor(QColor(1, 2, 3));
+    d.StoreItem(f.alice);
+    QCOMPARE(f.alice->Color, qint32(0x030201));
 }
 
 void TestItemDialogs::milestonePlanDateMovesEffectiveDate()
