@@ -25,7 +25,6 @@ QDateEdit *newDateEdit(QWidget *parent, const QString &name)
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setMinimumDate(QDate(1900, 1, 1));
     return edit;
 }
 

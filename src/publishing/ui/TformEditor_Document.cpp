@@ -10,7 +10,6 @@
 #include "TformTextEditor.h"
 #include "UserInteraction.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -12,6 +12,7 @@
 #include "TformEditor_Procedure.h"
 #include "TformEditor_Roadmap.h"
 #include "TformEditor_TaskList.h"
+#include "WidgetUserInteraction.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -65,6 +66,7 @@ private slots:
     void taskListPreselectsSubMilestoneAndNoneEmptiesColumn();
     void deletedMilestoneReferenceShowsNoSelection();
     void participantWriteBackWithColour();
+    void participantSystemColourKeptWhenUntouched();
     void milestonePlanDateMovesEffectiveDate();
     void milestoneWriteBackMovesNode();
     void subMilestoneFormDisablesTopLevelControls();
@@ -76,6 +78,8 @@ private slots:
     void fileChooserOkFollowsUserPick();
     void codeReviewNewChoosesFile();
     void codeReviewExistingFileIsFixed();
+    void addThroughTheSeam_data();
+    void addThroughTheSeam();
 };
 
 void TestItemDialogs::requiredTextEnablesOk_data()
@@ -283,6 +287,19 @@ void TestItemDialogs::participantWriteBackWithColour()
     QCOMPARE(f.node(f.alice)->Caption, QStringLiteral("Alice Smith"));
 }
 
+void TestItemDialogs::participantSystemColourKeptWhenUntouched()
+{
+    Fixture f;
+    f.alice->Color = qint32(0x80000005); // a system colour, not an RGB value
+    TformEditor_Participant d;
+    d.LoadItem(f.alice);
+    d.StoreItem(f.alice);
+    QCOMPARE(f.alice->Color, qint32(0x80000005));
+    d.setColor(QColor(1, 2, 3));
+    d.StoreItem(f.alice);
+    QCOMPARE(f.alice->Color, qint32(0x030201));
+}
+
 void TestItemDialogs::milestonePlanDateMovesEffectiveDate()
 {
     Fixture f;
@@ -304,11 +321,14 @@ void TestItemDialogs::milestonePlanDateMovesEffectiveDate()
     QCOMPARE(m->PlanDate, DateTimeUtils::fromDate(QDate(2026, 3, 1)));
     QCOMPARE(m->EffectDate, DateTimeUtils::fromDate(QDate(2026, 3, 15)));
 
+    // Untouched pickers keep the stored values, time of day and missing dates (0) included.
     m->PlanDate = DateTimeUtils::fromDate(QDate(2026, 2, 10)) + 0.5;
+    m->EffectDate = 0;
     TformEditor_Milestone d;
     d.LoadItem(m);
     d.StoreItem(m);
     QCOMPARE(m->PlanDate, DateTimeUtils::fromDate(QDate(2026, 2, 10)) + 0.5);
+    QCOMPARE(m->EffectDate, 0.0);
 }
 
 void TestItemDialogs::milestoneWriteBackMovesNode()
@@ -560,6 +580,39 @@ void TestItemDialogs::codeReviewExistingFileIsFixed()
     QCOMPARE(review->Comment, QStringLiteral("done"));
     QCOMPARE(f.node(review)->Text, StatusNameOf(7));
     QCOMPARE(f.node(review)->Caption, QStringLiteral("main.c"));
+}
+
+void TestItemDialogs::addThroughTheSeam_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+// "Add..." on the milestones collection as the main window wires it: the item's
+// EditProperties reaches the dialog through WidgetUserInteraction.
+void TestItemDialogs::addThroughTheSeam()
+{
+    QFETCH(bool, confirm);
+    Fixture f;
+    f.buildTree();
+    WidgetUserInteraction ui;
+    ui.setPropertyEditor(&ItemPropertyDialogs::edit);
+    UserInteraction *previous = UserInteraction::install(&ui);
+    const TStructNode *internalFolder = f.node(f.m1)->Parent;
+    const int before = int(internalFolder->Children.size());
+    WhenModal<TformEditor_Milestone> script([&](TformEditor_Milestone *d) {
+        d->versionEdit()->setText(QStringLiteral("3"));
+        click(d, confirm ? "ok" : "cancel");
+    });
+    const bool added = f.project.Milestones->AddNewItem(nullptr);
+    UserInteraction::install(previous);
+    QVERIFY(script.ran());
+    QCOMPARE(added, confirm);
+    QCOMPARE(f.project.Milestones->Count(), confirm ? 3 : 2);
+    QCOMPARE(int(internalFolder->Children.size()), before + (confirm ? 1 : 0));
+    if (confirm)
+        QCOMPARE(internalFolder->Children.back()->Caption, QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestItemDialogs)
