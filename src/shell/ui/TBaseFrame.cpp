@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "PathUtils.h"
+#include "UserInteraction.h"
 
 #include <QFileInfo>
 #include <QSplitter>
@@ -112,4 +113,29 @@ void TBaseFrame::setModified(bool modified)
         return;
     m_modified = modified;
     emit modifiedChanged(modified);
+}
+
+void TBaseFrame::SetLoadFailed(bool failed)
+{
+    m_loadFailed = failed;
+    m_editedAfterFailure = false;
+}
+
+void TBaseFrame::MarkEdited()
+{
+    if (m_loadFailed)
+        m_editedAfterFailure = true;
+    setModified(true);
+}
+
+bool TBaseFrame::MayWriteContent(const QString &replaceQuestion)
+{
+    if (!m_loadFailed)
+        return true;
+    if (!m_editedAfterFailure
+        || UserInteraction::current().confirm(EditorCaption(), replaceQuestion, UserInteraction::YesNo)
+               != UserInteraction::Yes)
+        return false;
+    SetLoadFailed(false);
+    return true;
 }

@@ -48,6 +48,8 @@ public:
     void writeFrameProperties();
 
     bool isModified() const { return m_modified; }
+    // Whether the content file could not be read when the page was loaded.
+    bool loadFailed() const { return m_loadFailed; }
     void setModified(bool modified);
 
 signals:
@@ -58,8 +60,19 @@ protected:
     virtual void ApplyProperties() {}
     virtual void RecordProperties() {}
 
+    // A page whose content file could not be read stays empty; writing it back
+    // would replace the user's file with an empty one. SetLoadFailed records the
+    // failure (false when a load succeeds), MarkEdited marks a user edit, and
+    // MayWriteContent says whether SaveContent may write: always after a good
+    // load, after a failed one only once the user edited the page and confirmed.
+    void SetLoadFailed(bool failed);
+    void MarkEdited();
+    bool MayWriteContent(const QString &replaceQuestion);
+
 private:
     QString m_propertiesFile;
     QString m_section;
     bool m_modified = false;
+    bool m_loadFailed = false;
+    bool m_editedAfterFailure = false;
 };

@@ -128,8 +128,7 @@ TfrmIssueList::~TfrmIssueList() = default;
 void TfrmIssueList::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
-    m_loadFailed = false;
-    m_editedAfterFailure = false;
+    SetLoadFailed(false);
     m_model->clear();
     RefreshCommands();
     if (!QFileInfo::exists(file))
@@ -139,7 +138,7 @@ void TfrmIssueList::LoadContent(const QString &file)
     } catch (const AppError &e) {
         // The page stays empty and will not overwrite the file unless the user
         // edits it and confirms.
-        m_loadFailed = true;
+        SetLoadFailed(true);
         UserInteraction::current().message(mkProblem, tr("The issue list could not be read.\n%1").arg(e.message()));
     }
     RefreshCommands();
@@ -147,27 +146,15 @@ void TfrmIssueList::LoadContent(const QString &file)
 
 void TfrmIssueList::SaveContent()
 {
-    if (m_loadFailed) {
-        if (!m_editedAfterFailure)
-            return;
-        if (UserInteraction::current().confirm(
-                tr("Issue List Editor"),
-                tr("The file %1 could not be read when the page was opened. Replace it with the issues shown here?")
-                    .arg(ContentFileName),
-                UserInteraction::YesNo)
-            != UserInteraction::Yes)
-            return;
-    }
+    if (!MayWriteContent(tr("The file %1 could not be read when the page was opened. Replace it with the issues shown here?")
+                             .arg(ContentFileName)))
+        return;
     IssueListContent::save(m_model->issues(), ContentFileName);
-    m_loadFailed = false;
-    m_editedAfterFailure = false;
 }
 
 void TfrmIssueList::Edited()
 {
-    if (m_loadFailed)
-        m_editedAfterFailure = true;
-    setModified(true);
+    MarkEdited();
 }
 
 int TfrmIssueList::FocusedRow() const

@@ -33,7 +33,6 @@ public:
     // Seconds since 1970 for new ids; tests pin it.
     std::function<qint64()> Clock;
 
-    bool loadFailed() const { return m_loadFailed; }
     IssueListModel *model() const { return m_model; }
     IssueSortProxy *proxy() const { return m_proxy; }
     QTreeView *tree() const { return issueTree; }
@@ -60,8 +59,6 @@ private:
     IssueListModel *m_model;
     IssueSortProxy *m_proxy;
     IssueItemDelegate *m_delegate;
-    bool m_loadFailed = false;
-    bool m_editedAfterFailure = false;
 };
 
 // Registers the issue list page with the main window.

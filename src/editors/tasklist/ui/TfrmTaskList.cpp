@@ -182,8 +182,7 @@ void TfrmTaskList::RecordProperties()
 void TfrmTaskList::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
-    m_loadFailed = false;
-    m_editedAfterFailure = false;
+    SetLoadFailed(false);
     m_model->clear();
     RefreshCommands();
     if (!QFileInfo::exists(file))
@@ -193,7 +192,7 @@ void TfrmTaskList::LoadContent(const QString &file)
     } catch (const AppError &e) {
         // The page stays empty and will not overwrite the file unless the user
         // edits it and confirms.
-        m_loadFailed = true;
+        SetLoadFailed(true);
         UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(e.message()));
         return;
     }
@@ -222,27 +221,15 @@ void TfrmTaskList::RestoreExpansion(const QModelIndex &proxyParent)
 
 void TfrmTaskList::SaveContent()
 {
-    if (m_loadFailed) {
-        if (!m_editedAfterFailure)
-            return;
-        if (UserInteraction::current().confirm(
-                tr("Task List Editor"),
-                tr("The file %1 could not be read when the page was opened. Replace it with the tasks shown here?")
-                    .arg(ContentFileName),
-                UserInteraction::YesNo)
-            != UserInteraction::Yes)
-            return;
-    }
+    if (!MayWriteContent(tr("The file %1 could not be read when the page was opened. Replace it with the tasks shown here?")
+                             .arg(ContentFileName)))
+        return;
     TaskListContent::save(m_model->root(), ContentFileName);
-    m_loadFailed = false;
-    m_editedAfterFailure = false;
 }
 
 void TfrmTaskList::Edited()
 {
-    if (m_loadFailed)
-        m_editedAfterFailure = true;
-    setModified(true);
+    MarkEdited();
 }
 
 QStringList TfrmTaskList::ProjectCategories() const

@@ -42,7 +42,6 @@ public:
     std::function<bool(QDialog &)> DialogRunner;
 
     // True after the content file could not be read, until the page is saved.
-    bool loadFailed() const { return m_loadFailed; }
 
     TaskListModel *model() const { return m_model; }
     TaskSortFilterProxy *proxy() const { return m_proxy; }
@@ -80,8 +79,6 @@ private:
     TaskListModel *m_model;
     TaskSortFilterProxy *m_proxy;
     TaskItemDelegate *m_delegate;
-    bool m_loadFailed = false;
-    bool m_editedAfterFailure = false;
 };
 
 // Registers the task list page with the main window.
