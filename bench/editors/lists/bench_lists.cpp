@@ -3,6 +3,7 @@
 #include "IssueListContent.h"
 #include "IssueListModel.h"
 #include "IssueSortProxy.h"
+#include "SelectedRows.h"
 #include "TaskListContent.h"
 #include "TaskListModel.h"
 #include "TaskSortFilterProxy.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <cstdio>
@@ -146,9 +149,36 @@ void benchTasks(const QString &dir)
         page.SetCategoryFilter(QString());
         page.tree()->viewport()->repaint();
     });
-    measure("page: select all + remove", [&] {
+    measure("page: category filter \"UI\", select all + remove", [&] {
+        page.SetCategoryFilter(QStringLiteral("UI"));
         page.tree()->selectAll();
         page.RemoveTasks();
+        page.tree()->viewport()->repaint();
+    });
+    measure("page: clear filter + paint", [&] {
+        page.SetCategoryFilter(QString());
+        page.tree()->viewport()->repaint();
+    });
+    measure("page: click the first row, shift-click the last", [&] {
+        QTreeView *tree = page.tree();
+        auto click = [tree](const QModelIndex &index, Qt::KeyboardModifiers modifiers) {
+            tree->scrollTo(index);
+            const QPoint at = tree->visualRect(index).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+            QApplication::sendEvent(tree->viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, modifiers);
+            QApplication::sendEvent(tree->viewport(), &release);
+        };
+        QAbstractItemModel *view = tree->model();
+        click(view->index(0, TaskListModel::ColSubject), Qt::NoModifier);
+        click(view->index(view->rowCount() - 1, TaskListModel::ColSubject), Qt::ShiftModifier);
+        tree->viewport()->repaint();
+        std::printf("  (%lld rows selected)\n", qlonglong(SelectedRows(tree->selectionModel()).size()));
+    });
+    measure("page: select all", [&] { page.tree()->selectAll(); });
+    measure("page: remove the selected tasks + paint", [&] {
+        page.RemoveTasks();
+        page.tree()->viewport()->repaint();
     });
     measure("page: SaveContent (empty)", [&] { page.SaveContent(); });
 }
@@ -186,6 +216,29 @@ void benchIssues(const QString &dir)
         page.tree()->viewport()->repaint();
     });
     measure("page: SaveContent", [&] { page.SaveContent(); });
+    measure("page: select one area (scattered) + remove", [&] {
+        page.tree()->sortByColumn(IssueListModel::ColArea, Qt::AscendingOrder);
+        QAbstractItemModel *view = page.tree()->model();
+        const int rows = view->rowCount();
+        int first = -1;
+        int last = -1;
+        for (int r = 0; r < rows; ++r) {
+            if (view->index(r, IssueListModel::ColArea).data().toString() == QLatin1String("Docs")) {
+                if (first < 0)
+                    first = r;
+                last = r;
+            }
+        }
+        page.tree()->selectionModel()->select(QItemSelection(view->index(first, 0), view->index(last, IssueListModel::ColumnCount - 1)),
+                                              QItemSelectionModel::ClearAndSelect);
+        page.RemoveIssues();
+        page.tree()->viewport()->repaint();
+    });
+    measure("page: select all + remove + paint", [&] {
+        page.tree()->selectAll();
+        page.RemoveIssues();
+        page.tree()->viewport()->repaint();
+    });
 }
 
 } // namespace
@@ -197,8 +250,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     YesInteraction yes;
     UserInteraction::install(&yes);
-    QTemporaryDir dir;
-    benchTasks(dir.path());
-    benchIssues(dir.path());
+    // An optional folder keeps the generated files for a closer look.
+    QTemporaryDir temp;
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    benchTasks(dir);
+    benchIssues(dir);
     return 0;
 }

@@ -128,22 +128,43 @@ void IssueListModel::setIssue(int row, const TIssueData &issue)
 
 void IssueListModel::removeIssues(QList<int> rows)
 {
+    const int count = int(m_issues.size());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [count](int r) { return r < 0 || r >= count; }), rows.end());
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Contiguous runs from the bottom up, one signal pair each.
+    // Contiguous runs from the bottom up.
+    QList<std::pair<int, int>> runs;
     qsizetype i = 0;
     while (i < rows.size()) {
         const int last = rows[i];
-        if (last < 0 || last >= int(m_issues.size())) {
-            ++i;
-            continue;
-        }
         int first = last;
-        while (i + 1 < rows.size() && rows[i + 1] == first - 1 && first - 1 >= 0) {
+        while (i + 1 < rows.size() && rows[i + 1] == first - 1) {
             ++i;
             --first;
         }
         ++i;
+        runs.append({first, last});
+    }
+    if (runs.isEmpty())
+        return;
+    // Each removal signal costs the proxy and the view a pass over their
+    // mappings (and each erase a move of the tail); thousands of scattered
+    // runs would take minutes, so past a few runs one reset is cheaper.
+    constexpr qsizetype kMaxRunsWithoutReset = 32;
+    if (runs.size() > kMaxRunsWithoutReset) {
+        beginResetModel();
+        std::vector<bool> drop(m_issues.size(), false);
+        for (int r : std::as_const(rows))
+            drop[size_t(r)] = true;
+        size_t out = 0;
+        for (size_t in = 0; in < m_issues.size(); ++in)
+            if (!drop[in])
+                m_issues[out++] = std::move(m_issues[in]);
+        m_issues.erase(m_issues.begin() + qsizetype(out), m_issues.end());
+        endResetModel();
+        return;
+    }
+    for (const auto &[first, last] : std::as_const(runs)) {
         beginRemoveRows(QModelIndex(), first, last);
         m_issues.erase(m_issues.begin() + first, m_issues.begin() + last + 1);
         endRemoveRows();

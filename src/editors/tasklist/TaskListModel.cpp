@@ -230,9 +230,11 @@ void TaskListModel::removeTasks(const QModelIndexList &indexes)
         if (!underListed)
             rowsByParent[n->parent].push_back(n->row);
     }
+    // Contiguous runs per parent, from the bottom up.
+    struct Run { TTaskNode *parent; int first; int last; };
+    std::vector<Run> runs;
     for (auto &[parentNode, rows] : rowsByParent) {
         std::sort(rows.begin(), rows.end(), std::greater<int>());
-        // Remove contiguous runs from the bottom up, so each run is one signal pair.
         size_t i = 0;
         while (i < rows.size()) {
             const int last = rows[i];
@@ -242,11 +244,38 @@ void TaskListModel::removeTasks(const QModelIndexList &indexes)
                 --first;
             }
             ++i;
-            beginRemoveRows(indexOf(parentNode), first, last);
-            auto &kids = parentNode->children;
-            kids.erase(kids.begin() + first, kids.begin() + last + 1);
-            parentNode->renumber(first);
-            endRemoveRows();
+            runs.push_back({parentNode, first, last});
         }
+    }
+    if (runs.empty())
+        return;
+
+    // Every removal signal costs the proxy and the view a pass over their
+    // mappings, so thousands of scattered runs would take minutes; past a few
+    // runs one reset is cheaper. Views restore expansion from the nodes.
+    constexpr size_t kMaxRunsWithoutReset = 32;
+    if (runs.size() > kMaxRunsWithoutReset) {
+        beginResetModel();
+        for (auto &[parentNode, rows] : rowsByParent) {
+            auto &kids = parentNode->children;
+            std::vector<bool> drop(kids.size(), false);
+            for (int r : rows)
+                drop[size_t(r)] = true;
+            size_t out = 0;
+            for (size_t in = 0; in < kids.size(); ++in)
+                if (!drop[in])
+                    kids[out++] = std::move(kids[in]);
+            kids.resize(out);
+            parentNode->renumber(0);
+        }
+        endResetModel();
+        return;
+    }
+    for (const Run &run : runs) {
+        beginRemoveRows(indexOf(run.parent), run.first, run.last);
+        auto &kids = run.parent->children;
+        kids.erase(kids.begin() + run.first, kids.begin() + run.last + 1);
+        run.parent->renumber(run.first);
+        endRemoveRows();
     }
 }

@@ -13,16 +13,21 @@ void TaskSortFilterProxy::setCategoryFilter(const QString &category)
 {
     if (m_category == category)
         return;
+    // A reset instead of invalidateFilter(): the incremental update sends one
+    // removal per scattered run, and a tree view relays out after each, which
+    // takes seconds on a large list. Views restore expansion from the nodes.
+    beginResetModel();
     m_category = category;
-    invalidateFilter();
+    endResetModel();
 }
 
 void TaskSortFilterProxy::setCompletedOnly(bool on)
 {
     if (m_completedOnly == on)
         return;
+    beginResetModel();
     m_completedOnly = on;
-    invalidateFilter();
+    endResetModel();
 }
 
 bool TaskSortFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

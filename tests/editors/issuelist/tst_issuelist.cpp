@@ -112,6 +112,8 @@ private slots:
     void newIdsAreUnique();
     void addEditRemoveCommands();
     void removeSeveralAsksFirst();
+    void removingScatteredIssues_data();
+    void removingScatteredIssues();
     void keyboardCommands();
     void dialogTabsAndEnabling();
     void dialogWritesBackEveryField();
@@ -373,6 +375,42 @@ void TestIssueList::removeSeveralAsksFirst()
     page->RemoveIssues();
     QCOMPARE(page->model()->rowCount(), 0);
     QCOMPARE(m_ui->confirmTexts.size(), 2);
+}
+
+void TestIssueList::removingScatteredIssues_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step"); // every step-th issue is removed
+    QTest::newRow("a few runs, removed one by one") << 20 << 5;
+    QTest::newRow("many runs, one reset") << 300 << 2;
+    QTest::newRow("many runs of two") << 300 << 3;
+}
+
+void TestIssueList::removingScatteredIssues()
+{
+    QFETCH(int, count);
+    QFETCH(int, step);
+    IssueListModel model;
+    IssueSortProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(IssueListModel::ColId, Qt::DescendingOrder);
+    QAbstractItemModelTester t1(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t2(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<int> doomed{-1, count}; // out of range: ignored
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        model.addIssue(issue(QStringLiteral("C%1").arg(1000 + i)));
+        if (i % step == 0)
+            doomed << i << i; // listed twice: removed once
+        else
+            expected << QStringLiteral("C%1").arg(1000 + i);
+    }
+    model.removeIssues(doomed);
+    QStringList remaining;
+    for (const TIssueData &d : model.issues())
+        remaining << d.id;
+    QCOMPARE(remaining, expected);
+    QCOMPARE(proxy.rowCount(), int(expected.size()));
 }
 
 void TestIssueList::keyboardCommands()

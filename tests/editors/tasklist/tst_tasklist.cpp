@@ -1,6 +1,7 @@
 #include "AppFolders.h"
 #include "DateTimeUtils.h"
 #include "ScriptedUserInteraction.h"
+#include "SelectedRows.h"
 #include "TProject.h"
 #include "TaskListContent.h"
 #include "TaskListModel.h"
@@ -99,6 +100,10 @@ private slots:
     void filtersHideSubTasksOfHiddenTasks();
     void addEditRemoveCommands();
     void removeSeveralAsksFirst();
+    void removingScatteredTasks_data();
+    void removingScatteredTasks();
+    void largeSelectionsCoverEveryVisibleRow();
+    void filterAndLargeRemovalKeepExpansionAndFocus();
     void tickByMouseAndKeyboard();
     void keyboardCommands();
     void dialogEnablingAndWriteBack();
@@ -400,6 +405,137 @@ void TestTaskList::removeSeveralAsksFirst()
     page->RemoveTasks();
     QCOMPARE(page->model()->rowCount(), 0);
     QCOMPARE(m_ui->confirmTexts.size(), 2);
+    QVERIFY(page->isModified());
+}
+
+void TestTaskList::removingScatteredTasks_data()
+{
+    // Top-level tasks "T0".."T<n-1>", each with sub-tasks "T<i>.0" and "T<i>.1".
+    QTest::addColumn<int>("topLevel");
+    QTest::addColumn<int>("step");          // every step-th top-level task is removed
+    QTest::addColumn<bool>("withChildren"); // their sub-tasks are listed too
+    QTest::newRow("a few runs, removed one by one") << 20 << 5 << false;
+    QTest::newRow("many runs, one reset") << 200 << 2 << false;
+    QTest::newRow("many runs, sub-tasks listed too") << 200 << 3 << true;
+}
+
+void TestTaskList::removingScatteredTasks()
+{
+    QFETCH(int, topLevel);
+    QFETCH(int, step);
+    QFETCH(bool, withChildren);
+    TaskListModel model;
+    TaskSortFilterProxy proxy;
+    proxy.setSourceModel(&model);
+    proxy.sort(TaskListModel::ColSubject, Qt::DescendingOrder);
+    QAbstractItemModelTester t1(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t2(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList expected;
+    QModelIndexList doomed;
+    for (int i = 0; i < topLevel; ++i) {
+        const QModelIndex top = model.addTask({}, task(QStringLiteral("T%1").arg(i)));
+        const QModelIndex c0 = model.addTask(top, task(QStringLiteral("T%1.0").arg(i)));
+        const QModelIndex c1 = model.addTask(top, task(QStringLiteral("T%1.1").arg(i)));
+        if (i % step == 0) {
+            doomed << top;
+            if (withChildren)
+                doomed << c1 << c0;
+        } else {
+            expected << QStringLiteral("T%1").arg(i) << QStringLiteral("T%1.0").arg(i) << QStringLiteral("T%1.1").arg(i);
+        }
+    }
+    model.removeTasks(doomed);
+
+    QStringList remaining;
+    std::function<void(const TTaskNode &)> walk = [&](const TTaskNode &n) {
+        for (size_t r = 0; r < n.children.size(); ++r) {
+            QCOMPARE(n.children[r]->row, int(r));
+            QCOMPARE(n.children[r]->parent, &n);
+            remaining << n.children[r]->data.subject;
+            walk(*n.children[r]);
+        }
+    };
+    walk(model.root());
+    QCOMPARE(remaining, expected);
+    QCOMPARE(proxy.rowCount(), model.rowCount());
+}
+
+void TestTaskList::largeSelectionsCoverEveryVisibleRow()
+{
+    // 120 top-level tasks with two sub-tasks each; every third one expanded.
+    QByteArray tasks;
+    for (int i = 0; i < 120; ++i)
+        tasks += taskXml(QByteArray::number(1000 + i), "Core", "0", "no", "2", "0", "0", "", "   ",
+                         i % 3 == 0 ? " expanded=\"yes\"" : "",
+                         taskXml(QByteArray::number(1000 + i) + ".a", "Core", "0", "no", "2", "0", "0", "", "      ")
+                             + taskXml(QByteArray::number(1000 + i) + ".b", "Core", "0", "no", "2", "0", "0", "", "      "));
+    TfrmTaskList *page = openPage(tasksFile(tasks));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QTreeView *tree = page->tree();
+    const int visibleRows = 120 + 40 * 2;
+    auto selectedSubjects = [&] {
+        QSet<QString> subjects;
+        for (const QModelIndex &i : SelectedRows(tree->selectionModel()))
+            subjects.insert(i.siblingAtColumn(TaskListModel::ColSubject).data().toString());
+        return subjects;
+    };
+
+    tree->selectAll();
+    QCOMPARE(selectedSubjects().size(), visibleRows);
+    QVERIFY(selectedSubjects().contains(QStringLiteral("1003.b")));
+    QVERIFY(!selectedSubjects().contains(QStringLiteral("1001.a"))); // under a collapsed task
+    // Every cell of a selected row counts as selected, as with the stock row selection.
+    QVERIFY(tree->selectionModel()->isSelected(page->proxy()->index(5, TaskListModel::ColEnd)));
+
+    // A click on the first row and a shift-click on the last select the same rows.
+    auto click = [&](const QModelIndex &index, Qt::KeyboardModifiers modifiers) {
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualRect(index).center());
+    };
+    const QModelIndex first = page->proxy()->index(0, TaskListModel::ColSubject);
+    QModelIndex last = page->proxy()->index(page->proxy()->rowCount() - 1, TaskListModel::ColSubject);
+    click(first, Qt::NoModifier);
+    QCOMPARE(selectedSubjects().size(), 1);
+    click(last, Qt::ShiftModifier);
+    QCOMPARE(selectedSubjects().size(), visibleRows);
+    QVERIFY(selectedSubjects().contains(QStringLiteral("1000.a")));
+    click(first, Qt::NoModifier);
+    QCOMPARE(selectedSubjects(), QSet<QString>{QStringLiteral("1000")});
+}
+
+void TestTaskList::filterAndLargeRemovalKeepExpansionAndFocus()
+{
+    // Alternating categories, so the tasks of one category lie scattered.
+    QByteArray tasks;
+    for (int i = 0; i < 100; ++i)
+        tasks += taskXml(QByteArray::number(1000 + i), i % 2 ? "Docs" : "Core", "0", "no", "2", "0", "0", "", "   ",
+                         " expanded=\"yes\"", taskXml(QByteArray::number(1000 + i) + ".a", i % 2 ? "Docs" : "Core", "0", "no", "2", "0", "0", "", "      "));
+    TfrmTaskList *page = openPage(tasksFile(tasks));
+    QTreeView *tree = page->tree();
+    const QModelIndex focused = page->proxy()->index(10, 0);
+    QCOMPARE(focused.siblingAtColumn(TaskListModel::ColSubject).data().toString(), QStringLiteral("1010"));
+    tree->selectionModel()->setCurrentIndex(focused, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    page->SetCategoryFilter(QStringLiteral("Core"));
+    QCOMPARE(page->proxy()->rowCount(), 50);
+    QCOMPARE(tree->currentIndex().siblingAtColumn(TaskListModel::ColSubject).data().toString(), QStringLiteral("1010"));
+    for (int r = 0; r < page->proxy()->rowCount(); ++r)
+        QVERIFY(tree->isExpanded(page->proxy()->index(r, 0)));
+
+    // Fifty scattered top-level tasks go in one step; the rest stay expanded.
+    tree->selectAll();
+    m_ui->confirmations.enqueue(UserInteraction::Yes);
+    page->RemoveTasks();
+    QCOMPARE(page->proxy()->rowCount(), 0);
+    page->SetCategoryFilter(QString());
+    QCOMPARE(page->model()->rowCount(), 50);
+    QCOMPARE(page->model()->root().count(), 100);
+    for (int r = 0; r < page->proxy()->rowCount(); ++r) {
+        const QModelIndex i = page->proxy()->index(r, 0);
+        QVERIFY(tree->isExpanded(i));
+        QCOMPARE(page->proxy()->rowCount(i), 1);
+    }
     QVERIFY(page->isModified());
 }
 

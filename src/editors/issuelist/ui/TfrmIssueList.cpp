@@ -7,6 +7,7 @@
 #include "IssueListContent.h"
 #include "IssueListModel.h"
 #include "IssueSortProxy.h"
+#include "SelectedRows.h"
 #include "TBaseStructItem.h"
 #include "TaskListGlyphs.h"
 #include "TformEditor_IssueList_Issue.h"
@@ -206,7 +207,7 @@ void TfrmIssueList::EditIssue()
 
 void TfrmIssueList::RemoveIssues()
 {
-    QModelIndexList rows = issueTree->selectionModel()->selectedRows(0);
+    QModelIndexList rows = SelectedRows(issueTree->selectionModel(), 0);
     if (rows.isEmpty()) {
         const QModelIndex current = issueTree->selectionModel()->currentIndex();
         if (!current.isValid())

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "EditorPageRegistry.h"
+#include "SelectedRows.h"
 #include "TBaseStructItem.h"
 #include "TProject.h"
 #include "TaskItemDelegate.h"
@@ -162,6 +163,19 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
     });
     connect(todoTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmTaskList::RefreshCommands);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmTaskList::RefreshCommands);
+    // Filters, loading and large removals reset the proxy; the nodes remember
+    // which tasks were expanded, and the focused task stays focused.
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_currentBeforeReset = FocusedSource(); });
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        RestoreExpansion(QModelIndex());
+        const QModelIndex current = m_proxy->mapFromSource(m_currentBeforeReset);
+        m_currentBeforeReset = QPersistentModelIndex();
+        if (current.isValid()) {
+            todoTree->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            todoTree->scrollTo(current);
+        }
+        RefreshCommands();
+    });
     connect(todoTree, &QTreeView::expanded, this, [this](const QModelIndex &i) { m_model->setExpanded(m_proxy->mapToSource(i), true); });
     connect(todoTree, &QTreeView::collapsed, this, [this](const QModelIndex &i) { m_model->setExpanded(m_proxy->mapToSource(i), false); });
     RefreshCommands();
@@ -196,7 +210,6 @@ void TfrmTaskList::LoadContent(const QString &file)
         UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(e.message()));
         return;
     }
-    RestoreExpansion(QModelIndex());
     RefreshCommands();
 }
 
@@ -296,7 +309,7 @@ void TfrmTaskList::EditTask()
 
 void TfrmTaskList::RemoveTasks()
 {
-    QModelIndexList rows = todoTree->selectionModel()->selectedRows(0);
+    QModelIndexList rows = SelectedRows(todoTree->selectionModel(), 0);
     if (rows.isEmpty()) {
         const QModelIndex current = todoTree->selectionModel()->currentIndex();
         if (!current.isValid())
@@ -333,7 +346,6 @@ void TfrmTaskList::SetCategoryFilter(const QString &category)
 {
     m_proxy->setCategoryFilter(category);
     menuItem_ShowAllCategories->setChecked(category.isEmpty());
-    RestoreExpansion(QModelIndex());
     RefreshCommands();
 }
 
@@ -342,7 +354,6 @@ void TfrmTaskList::SetCompletedOnly(bool on)
     if (menuItem_CompleteTasks->isChecked() != on)
         menuItem_CompleteTasks->setChecked(on);
     m_proxy->setCompletedOnly(on);
-    RestoreExpansion(QModelIndex());
     RefreshCommands();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include "TBaseFrame.h"
 
 #include <functional>
@@ -79,6 +80,7 @@ private:
     TaskListModel *m_model;
     TaskSortFilterProxy *m_proxy;
     TaskItemDelegate *m_delegate;
+    QPersistentModelIndex m_currentBeforeReset; // a source index
 };
 
 // Registers the task list page with the main window.
