@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "AppError.h"
+#include "XmlWriting.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,18 +13,44 @@ XmlDocument::XmlDocument(const QString &rootName)
 {
 }
 
-XmlDocument XmlDocument::parse(const QByteArray &bytes, const QString &sourceName)
+namespace {
+
+// Element and attribute names repeat on every record; sharing one QString per
+// name saves an allocation per element and attribute.
+class NameCache
+{
+public:
+    QString get(QStringView name)
+    {
+        for (qsizetype i = m_names.size() - 1; i >= 0; --i)
+            if (m_names.at(i) == name)
+                return m_names.at(i);
+        QString s = name.toString();
+        if (m_names.size() < 64) // a file of ever new names gains nothing from a longer search
+            m_names.append(s);
+        return s;
+    }
+
+private:
+    QList<QString> m_names;
+};
+
+} // namespace
+
+XmlDocument XmlDocument::parseImpl(const QByteArray &bytes, const QString &sourceName,
+                                   const std::function<void(const XmlNode &)> *onRecord)
 {
     QXmlStreamReader reader(bytes);
+    NameCache names;
     XmlDocument doc;
     XmlNode *current = nullptr;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            auto node = std::make_unique<XmlNode>(XmlNode::Element, reader.qualifiedName().toString());
+            auto node = std::make_unique<XmlNode>(XmlNode::Element, names.get(reader.qualifiedName()));
             const QXmlStreamAttributes attrs = reader.attributes();
             for (const QXmlStreamAttribute &a : attrs)
-                node->setAttribute(a.qualifiedName().toString(), a.value().toString());
+                node->setAttribute(names.get(a.qualifiedName()), a.value().toString());
             if (current)
                 current = current->appendChild(std::move(node));
             else if (!doc.m_root) {
@@ -33,6 +60,14 @@ XmlDocument XmlDocument::parse(const QByteArray &bytes, const QString &sourceNam
             break;
         }
         case QXmlStreamReader::EndElement:
+            if (current && onRecord && current->parent() == doc.m_root.get()) {
+                // A complete record: hand it over and drop it.
+                XmlNode *record = current;
+                current = current->parent();
+                (*onRecord)(*record);
+                current->removeChild(record);
+                break;
+            }
             current = current ? current->parent() : nullptr;
             break;
         case QXmlStreamReader::Characters:
@@ -67,6 +102,25 @@ XmlDocument XmlDocument::parse(const QByteArray &bytes, const QString &sourceNam
     return doc;
 }
 
+XmlDocument XmlDocument::parse(const QByteArray &bytes, const QString &sourceName)
+{
+    return parseImpl(bytes, sourceName, nullptr);
+}
+
+XmlDocument XmlDocument::parseRecords(const QByteArray &bytes, const QString &sourceName,
+                                      const std::function<void(const XmlNode &)> &onRecord)
+{
+    return parseImpl(bytes, sourceName, &onRecord);
+}
+
+XmlDocument XmlDocument::loadRecords(const QString &fileName, const std::function<void(const XmlNode &)> &onRecord)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
+    return parseRecords(file.readAll(), fileName, onRecord);
+}
+
 XmlDocument XmlDocument::load(const QString &fileName)
 {
     QFile file(fileName);
@@ -75,156 +129,10 @@ XmlDocument XmlDocument::load(const QString &fileName)
     return parse(file.readAll(), fileName);
 }
 
-namespace {
-
-bool isXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Characters XML 1.0 cannot carry at all are dropped; writing them would leave a
-// file that no reader accepts.
-template<typename Escape>
-void appendEscaped(QString &out, const QString &text, Escape escape)
-{
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append(c);
-            out.append(text.at(++i));
-            continue;
-        }
-        if (c.isSurrogate() || !isXmlChar(code))
-            continue;
-        if (!escape(out, text, i))
-            out.append(c);
-    }
-}
-
-void appendText(QString &out, const QString &text)
-{
-    appendEscaped(out, text, [](QString &o, const QString &t, qsizetype i) {
-        switch (t.at(i).unicode()) {
-        case '&': o += QLatin1String("&amp;"); return true;
-        case '<': o += QLatin1String("&lt;"); return true;
-        case '\r': o += QLatin1String("&#13;"); return true;
-        case '>':
-            // Only "]]>" is forbidden in character data.
-            if (i >= 2 && t.at(i - 1) == QLatin1Char(']') && t.at(i - 2) == QLatin1Char(']')) {
-                o += QLatin1String("&gt;");
-                return true;
-            }
-            return false;
-        default: return false;
-        }
-    });
-}
-
-void appendAttribute(QString &out, const QString &text)
-{
-    appendEscaped(out, text, [](QString &o, const QString &t, qsizetype i) {
-        switch (t.at(i).unicode()) {
-        case '&': o += QLatin1String("&amp;"); return true;
-        case '<': o += QLatin1String("&lt;"); return true;
-        case '"': o += QLatin1String("&quot;"); return true;
-        // Readers normalise these to blanks inside attributes; references keep them.
-        case '\t': o += QLatin1String("&#9;"); return true;
-        case '\n': o += QLatin1String("&#10;"); return true;
-        case '\r': o += QLatin1String("&#13;"); return true;
-        default: return false;
-        }
-    });
-}
-
-void appendCData(QString &out, const QString &text)
-{
-    QString clean;
-    appendEscaped(clean, text, [](QString &, const QString &, qsizetype) { return false; });
-    clean.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
-    out += QLatin1String("<![CDATA[");
-    out += clean;
-    out += QLatin1String("]]>");
-}
-
-void indent(QString &out, int level)
-{
-    out.append(QString(level * 3, QLatin1Char(' ')));
-}
-
-void writeElement(QString &out, const XmlNode &node, int level)
-{
-    indent(out, level);
-    out += QLatin1Char('<');
-    out += node.name();
-    for (const XmlNode::Attribute &a : node.attributes()) {
-        out += QLatin1Char(' ');
-        out += a.name;
-        out += QLatin1String("=\"");
-        appendAttribute(out, a.value);
-        out += QLatin1Char('"');
-    }
-    const auto &children = node.children();
-    if (children.empty()) {
-        out += QLatin1String("/>\n");
-        return;
-    }
-    out += QLatin1Char('>');
-    bool textOnly = true;
-    for (const auto &c : children)
-        if (c->kind() != XmlNode::Text)
-            textOnly = false;
-    if (textOnly) {
-        for (const auto &c : children)
-            appendText(out, c->value());
-    } else {
-        bool lineOpen = true; // text may follow on the current line
-        for (const auto &c : children) {
-            switch (c->kind()) {
-            case XmlNode::Text:
-                if (!lineOpen)
-                    indent(out, level + 1);
-                appendText(out, c->value());
-                lineOpen = true;
-                break;
-            case XmlNode::CData:
-                if (lineOpen)
-                    out += QLatin1Char('\n');
-                indent(out, level + 1);
-                appendCData(out, c->value());
-                out += QLatin1Char('\n');
-                lineOpen = false;
-                break;
-            case XmlNode::Element:
-                if (lineOpen)
-                    out += QLatin1Char('\n');
-                writeElement(out, *c, level + 1);
-                lineOpen = false;
-                break;
-            }
-        }
-        if (lineOpen)
-            out += QLatin1Char('\n');
-        indent(out, level);
-    }
-    out += QLatin1String("</");
-    out += node.name();
-    out += QLatin1String(">\n");
-}
-
-} // namespace
-
 QByteArray XmlDocument::toBytes() const
 {
-    QString out;
-    out.reserve(4096);
-    if (m_encoding.isEmpty())
-        out += QLatin1String("<?xml version=\"1.0\"?>\n\n");
-    else
-        out += QLatin1String("<?xml version=\"1.0\" encoding=\"") + m_encoding + QLatin1String("\"?>\n\n");
-    writeElement(out, *m_root, 0);
+    QString out = XmlWriting::declaration(m_encoding);
+    XmlWriting::appendElement(out, *m_root, 0);
     return out.toUtf8();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // An XML file in the project's layout: declaration, empty line, root at column 0,
@@ -26,6 +27,14 @@ public:
     static XmlDocument parse(const QByteArray &bytes, const QString &sourceName);
     // Reads a file; "Unable to open <file>" when it is missing or unreadable.
     static XmlDocument load(const QString &fileName);
+    // Like parse() and load(), but each child element of the root goes to
+    // onRecord as soon as its end tag is read and is then dropped: a file of many
+    // records is read without holding them all as a tree. The document keeps the
+    // root with its attributes and any text. Errors are the same as parse()'s,
+    // raised once the error is reached (records before it were handed over).
+    static XmlDocument parseRecords(const QByteArray &bytes, const QString &sourceName,
+                                    const std::function<void(const XmlNode &)> &onRecord);
+    static XmlDocument loadRecords(const QString &fileName, const std::function<void(const XmlNode &)> &onRecord);
 
     QByteArray toBytes() const;
     // Writes atomically (QSaveFile): the old file stays intact when anything fails.
@@ -34,6 +43,8 @@ public:
 
 private:
     XmlDocument() = default;
+    static XmlDocument parseImpl(const QByteArray &bytes, const QString &sourceName,
+                                 const std::function<void(const XmlNode &)> *onRecord);
     std::unique_ptr<XmlNode> m_root;
     QString m_encoding;
 };

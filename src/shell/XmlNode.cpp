@@ -65,9 +65,10 @@ XmlNode *XmlNode::appendCData(const QString &text)
 
 void XmlNode::removeChild(XmlNode *child)
 {
-    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+    // From the back: the child removed is most often the one just appended.
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         if (it->get() == child) {
-            m_children.erase(it);
+            m_children.erase(std::next(it).base());
             return;
         }
     }

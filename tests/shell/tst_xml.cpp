@@ -1,9 +1,11 @@
 #include "AppError.h"
 #include "TestFiles.h"
 #include "XmlDocument.h"
+#include "XmlRecordWriter.h"
 #include "XmlValues.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <QTest>
 
 class TestXml : public QObject
@@ -23,6 +25,10 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void saveKeepsOldFileOnFailure();
+    void recordsReadOneByOneMatchTheTree_data();
+    void recordsReadOneByOneMatchTheTree();
+    void recordWriterWritesTheSameBytes_data();
+    void recordWriterWritesTheSameBytes();
 };
 
 static XmlDocument buildValues()
@@ -227,6 +233,125 @@ void TestXml::saveKeepsOldFileOnFailure()
     if (!raised)
         QSKIP("running with rights that ignore folder permissions");
     QCOMPARE(TestFiles::read(file), QByteArray("old"));
+}
+
+
+void TestXml::recordsReadOneByOneMatchTheTree_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("error"); // part of the message; empty when none
+    const QByteArray head = "<?xml version=\"1.0\"?>\n\n";
+    QTest::newRow("nested records") << head + "<r a=\"1\">\n   <t x=\"y\">\n      <s>one</s>\n      <t>\n         <s>two</s>\n      </t>\n   </t>\n   <u/>\n</r>\n" << 2 << "";
+    QTest::newRow("text and cdata in the root stay") << head + "<r>text<t/><![CDATA[c]]><t>&amp;</t></r>\n" << 2 << "";
+    QTest::newRow("empty root") << head + "<r/>\n" << 0 << "";
+    QTest::newRow("error after two records") << head + "<r>\n<t/>\n<t>x</t>\n<t><oops</t>\n</r>\n" << 2 << "(line 6";
+    QTest::newRow("garbage after the root") << head + "<r><t/></r>\n<second/>\n" << 1 << "(line 4";
+    QTest::newRow("no root") << head << 0 << "No Root Element found!";
+}
+
+void TestXml::recordsReadOneByOneMatchTheTree()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, records);
+    QFETCH(QString, error);
+    // Each record as the tree reader sees it, written out for comparison.
+    auto asText = [](const XmlNode &node) {
+        XmlDocument doc = NewXmlDocument(QStringLiteral("wrap"));
+        XmlNode *copy = doc.root();
+        std::function<void(XmlNode *, const XmlNode &)> clone = [&](XmlNode *to, const XmlNode &from) {
+            for (const XmlNode::Attribute &a : from.attributes())
+                to->setAttribute(a.name, a.value);
+            for (const auto &c : from.children()) {
+                if (c->kind() == XmlNode::Element)
+                    clone(to->appendElement(c->name()), *c);
+                else if (c->kind() == XmlNode::Text)
+                    to->appendText(c->value());
+                else
+                    to->appendCData(c->value());
+            }
+        };
+        clone(copy->appendElement(node.name()), node);
+        return doc.toBytes();
+    };
+    QList<QByteArray> streamed;
+    QString streamedError;
+    try {
+        const XmlDocument rest = XmlDocument::parseRecords(bytes, QStringLiteral("mem"), [&](const XmlNode &record) {
+            streamed << asText(record);
+        });
+        QVERIFY(rest.root()->elements().isEmpty());
+        const XmlDocument whole = XmlDocument::parse(bytes, QStringLiteral("mem"));
+        QList<QByteArray> expected;
+        for (const XmlNode *e : whole.root()->elements())
+            expected << asText(*e);
+        QCOMPARE(streamed, expected);
+        QCOMPARE(rest.root()->attributes().size(), whole.root()->attributes().size());
+        QCOMPARE(rest.root()->firstText(), whole.root()->firstText());
+        QCOMPARE(rest.root()->firstCData(), whole.root()->firstCData());
+    } catch (const AppError &e) {
+        streamedError = e.message();
+    }
+    QCOMPARE(streamed.size(), records);
+    if (error.isEmpty()) {
+        QVERIFY2(streamedError.isEmpty(), qPrintable(streamedError));
+        return;
+    }
+    QVERIFY2(streamedError.contains(error), qPrintable(streamedError));
+    // The same message as the tree reader's.
+    try {
+        XmlDocument::parse(bytes, QStringLiteral("mem"));
+        QFAIL("the tree reader accepted it");
+    } catch (const AppError &e) {
+        QCOMPARE(streamedError, e.message());
+    }
+}
+
+void TestXml::recordWriterWritesTheSameBytes_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("rootAttributes");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("no records") << 0 << false << "";
+    QTest::newRow("no records, attributes") << 0 << true << "";
+    QTest::newRow("a few records") << 3 << false << "";
+    QTest::newRow("attributes and an encoding") << 3 << true << "UTF-8";
+    QTest::newRow("more than one chunk") << 4000 << false << "";
+}
+
+void TestXml::recordWriterWritesTheSameBytes()
+{
+    QFETCH(int, records);
+    QFETCH(bool, rootAttributes);
+    QFETCH(QString, encoding);
+    XmlDocument doc = NewXmlDocument(QStringLiteral("items"));
+    doc.setDeclaredEncoding(encoding);
+    XmlRecordWriter writer(QStringLiteral("items"), encoding);
+    if (rootAttributes) {
+        doc.root()->setAttribute(QStringLiteral("v"), QStringLiteral("1 & \"2\""));
+        writer.setRootAttribute(QStringLiteral("v"), QStringLiteral("1 & \"2\""));
+    }
+    const QString awkward = QString::fromUtf8("R&D <x> ]]> Größe 😀 line\nbreak");
+    for (int i = 0; i < records; ++i) {
+        XmlNode *item = doc.root()->appendElement(QStringLiteral("item"));
+        item->setAttribute(QStringLiteral("n"), QString::number(i));
+        Xml::writeText(item, QStringLiteral("name"), awkward + QString::number(i));
+        Xml::writeCData(item, QStringLiteral("note"), awkward);
+        if (i % 2)
+            Xml::writeText(item->appendElement(QStringLiteral("sub")), QStringLiteral("deep"), QStringLiteral("d"));
+        item->appendElement(QStringLiteral("empty"));
+        writer.write(*item);
+    }
+    const QByteArray bytes = writer.finish();
+    QCOMPARE(bytes, doc.toBytes());
+    QTemporaryDir tmp;
+    XmlRecordWriter again(QStringLiteral("items"), encoding);
+    if (rootAttributes)
+        again.setRootAttribute(QStringLiteral("v"), QStringLiteral("1 & \"2\""));
+    for (const XmlNode *item : doc.root()->elements())
+        again.write(*item);
+    again.save(tmp.filePath(QStringLiteral("items.xml")));
+    QCOMPARE(TestFiles::read(tmp.filePath(QStringLiteral("items.xml"))), doc.toBytes());
 }
 
 QTEST_GUILESS_MAIN(TestXml)

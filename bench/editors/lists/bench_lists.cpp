@@ -133,8 +133,10 @@ void benchTasks(const QString &dir)
     TfrmTaskList page;
     page.resize(1000, 600);
     page.show();
-    measure("page: LoadContent (with expansion)", [&] {
-        page.LoadContent(file);
+    measure("page: LoadContent returns (read goes on)", [&] { page.LoadContent(file); });
+    measure("page: content in (with expansion)", [&] {
+        while (page.isLoading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QApplication::processEvents();
     });
     measure("page: sort by priority + paint", [&] {
@@ -207,8 +209,10 @@ void benchIssues(const QString &dir)
     TfrmIssueList page;
     page.resize(800, 600);
     page.show();
-    measure("page: LoadContent", [&] {
-        page.LoadContent(file);
+    measure("page: LoadContent returns (read goes on)", [&] { page.LoadContent(file); });
+    measure("page: content in", [&] {
+        while (page.isLoading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QApplication::processEvents();
     });
     measure("page: sort by type + paint", [&] {

@@ -1,5 +1,7 @@
 #include "IssueListContent.h"
 
+#include "XmlDocument.h"
+#include "XmlRecordWriter.h"
 #include "XmlValues.h"
 
 namespace {
@@ -24,47 +26,33 @@ void writeGuid(XmlNode *e, const QString &name, const QUuid &value)
     Xml::writeText(e, name, Xml::formatGuid(value));
 }
 
-} // namespace
-
-std::vector<TIssueData> IssueListContent::load(const QString &fileName)
+void readIssue(const XmlNode *e, std::vector<TIssueData> &issues)
 {
-    return fromDocument(LoadXmlDocument(fileName));
+    TIssueData d;
+    d.id = Xml::readText(e, QStringLiteral("id"));
+    d.type = quint8(readInt(e, QStringLiteral("type")));
+    d.area = Xml::readText(e, QStringLiteral("area"));
+    d.request = Xml::readCData(e, QStringLiteral("request"));
+    d.submittedby = readGuid(e, QStringLiteral("submittedby"));
+    d.priority = quint8(readInt(e, QStringLiteral("priority")));
+    d.completeby = readInt(e, QStringLiteral("completeby"));
+    d.assignedto = readGuid(e, QStringLiteral("assignedto"));
+    d.status = quint8(readInt(e, QStringLiteral("status")));
+    d.completed = readInt(e, QStringLiteral("completed"));
+    d.verified = readInt(e, QStringLiteral("verified"));
+    d.inversion = readGuid(e, QStringLiteral("inversion"));
+    d.closurecat = quint8(readInt(e, QStringLiteral("closurecat")));
+    d.implementation = Xml::readCData(e, QStringLiteral("notes-implementation"));
+    d.newideas = Xml::readCData(e, QStringLiteral("notes-newideas"));
+    d.resolution = Xml::readCData(e, QStringLiteral("notes-resolution"));
+    issues.push_back(std::move(d));
 }
 
-std::vector<TIssueData> IssueListContent::fromDocument(const XmlDocument &doc)
+void writeIssues(XmlRecordWriter &writer, const std::vector<TIssueData> &issues)
 {
-    std::vector<TIssueData> issues;
-    for (const auto &c : doc.root()->children()) {
-        if (!c->isElement() || c->name() != QLatin1String("issue"))
-            continue;
-        const XmlNode *e = c.get();
-        TIssueData d;
-        d.id = Xml::readText(e, QStringLiteral("id"));
-        d.type = quint8(readInt(e, QStringLiteral("type")));
-        d.area = Xml::readText(e, QStringLiteral("area"));
-        d.request = Xml::readCData(e, QStringLiteral("request"));
-        d.submittedby = readGuid(e, QStringLiteral("submittedby"));
-        d.priority = quint8(readInt(e, QStringLiteral("priority")));
-        d.completeby = readInt(e, QStringLiteral("completeby"));
-        d.assignedto = readGuid(e, QStringLiteral("assignedto"));
-        d.status = quint8(readInt(e, QStringLiteral("status")));
-        d.completed = readInt(e, QStringLiteral("completed"));
-        d.verified = readInt(e, QStringLiteral("verified"));
-        d.inversion = readGuid(e, QStringLiteral("inversion"));
-        d.closurecat = quint8(readInt(e, QStringLiteral("closurecat")));
-        d.implementation = Xml::readCData(e, QStringLiteral("notes-implementation"));
-        d.newideas = Xml::readCData(e, QStringLiteral("notes-newideas"));
-        d.resolution = Xml::readCData(e, QStringLiteral("notes-resolution"));
-        issues.push_back(std::move(d));
-    }
-    return issues;
-}
-
-XmlDocument IssueListContent::toDocument(const std::vector<TIssueData> &issues)
-{
-    XmlDocument doc = NewXmlDocument(QStringLiteral("issues"));
+    XmlNode scratch(XmlNode::Element);
     for (const TIssueData &d : issues) {
-        XmlNode *e = doc.root()->appendElement(QStringLiteral("issue"));
+        XmlNode *e = scratch.appendElement(QStringLiteral("issue"));
         Xml::writeText(e, QStringLiteral("id"), d.id);
         writeInt(e, QStringLiteral("type"), d.type);
         Xml::writeText(e, QStringLiteral("area"), d.area);
@@ -82,11 +70,44 @@ XmlDocument IssueListContent::toDocument(const std::vector<TIssueData> &issues)
         Xml::writeCData(e, QStringLiteral("notes-implementation"), d.implementation);
         Xml::writeCData(e, QStringLiteral("notes-newideas"), d.newideas);
         Xml::writeCData(e, QStringLiteral("notes-resolution"), d.resolution);
+        writer.write(*e);
+        scratch.clearChildren();
     }
-    return doc;
+}
+
+} // namespace
+
+std::vector<TIssueData> IssueListContent::load(const QString &fileName)
+{
+    // Issue by issue: a list of 100,000 issues never exists as one XML tree.
+    std::vector<TIssueData> issues;
+    XmlDocument::loadRecords(fileName, [&issues](const XmlNode &e) {
+        if (e.name() == QLatin1String("issue"))
+            readIssue(&e, issues);
+    });
+    return issues;
+}
+
+std::vector<TIssueData> IssueListContent::parse(const QByteArray &bytes, const QString &sourceName)
+{
+    std::vector<TIssueData> issues;
+    XmlDocument::parseRecords(bytes, sourceName, [&issues](const XmlNode &e) {
+        if (e.name() == QLatin1String("issue"))
+            readIssue(&e, issues);
+    });
+    return issues;
+}
+
+QByteArray IssueListContent::toBytes(const std::vector<TIssueData> &issues)
+{
+    XmlRecordWriter writer(QStringLiteral("issues"));
+    writeIssues(writer, issues);
+    return writer.finish();
 }
 
 void IssueListContent::save(const std::vector<TIssueData> &issues, const QString &fileName)
 {
-    toDocument(issues).save(fileName);
+    XmlRecordWriter writer(QStringLiteral("issues"));
+    writeIssues(writer, issues);
+    writer.save(fileName);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "TIssueData.h"
-#include "XmlDocument.h"
+#include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -11,8 +12,8 @@ class IssueListContent
 public:
     // Raises AppError (naming the file and line) when the file cannot be read or parsed.
     static std::vector<TIssueData> load(const QString &fileName);
-    static std::vector<TIssueData> fromDocument(const XmlDocument &doc);
-    static XmlDocument toDocument(const std::vector<TIssueData> &issues);
+    static std::vector<TIssueData> parse(const QByteArray &bytes, const QString &sourceName);
+    static QByteArray toBytes(const std::vector<TIssueData> &issues);
     // Writes atomically; raises AppError on failure.
     static void save(const std::vector<TIssueData> &issues, const QString &fileName);
 };

@@ -1,5 +1,7 @@
 #include "TaskListContent.h"
 
+#include "XmlDocument.h"
+#include "XmlRecordWriter.h"
 #include "XmlValues.h"
 
 namespace {
@@ -47,31 +49,49 @@ void writeTask(XmlNode *parent, const TTaskNode &node)
         writeTask(e, *c);
 }
 
+void writeTasks(XmlRecordWriter &writer, const TTaskNode &root)
+{
+    XmlNode scratch(XmlNode::Element);
+    for (const auto &c : root.children) {
+        writeTask(&scratch, *c);
+        writer.write(*scratch.children().front());
+        scratch.clearChildren();
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TTaskNode> TaskListContent::load(const QString &fileName)
 {
-    return fromDocument(LoadXmlDocument(fileName));
-}
-
-std::unique_ptr<TTaskNode> TaskListContent::fromDocument(const XmlDocument &doc)
-{
+    // Task by task: a list of 100,000 tasks never exists as one XML tree.
     auto root = std::make_unique<TTaskNode>();
-    for (const auto &c : doc.root()->children())
-        if (c->isElement() && c->name() == kTask)
-            readTask(c.get(), root->addChild(std::make_unique<TTaskNode>()));
+    XmlDocument::loadRecords(fileName, [&root](const XmlNode &e) {
+        if (e.name() == kTask)
+            readTask(&e, root->addChild(std::make_unique<TTaskNode>()));
+    });
     return root;
 }
 
-XmlDocument TaskListContent::toDocument(const TTaskNode &root)
+std::unique_ptr<TTaskNode> TaskListContent::parse(const QByteArray &bytes, const QString &sourceName)
 {
-    XmlDocument doc = NewXmlDocument(QStringLiteral("tasks"));
-    for (const auto &c : root.children)
-        writeTask(doc.root(), *c);
-    return doc;
+    auto root = std::make_unique<TTaskNode>();
+    XmlDocument::parseRecords(bytes, sourceName, [&root](const XmlNode &e) {
+        if (e.name() == kTask)
+            readTask(&e, root->addChild(std::make_unique<TTaskNode>()));
+    });
+    return root;
+}
+
+QByteArray TaskListContent::toBytes(const TTaskNode &root)
+{
+    XmlRecordWriter writer(QStringLiteral("tasks"));
+    writeTasks(writer, root);
+    return writer.finish();
 }
 
 void TaskListContent::save(const TTaskNode &root, const QString &fileName)
 {
-    toDocument(root).save(fileName);
+    XmlRecordWriter writer(QStringLiteral("tasks"));
+    writeTasks(writer, root);
+    writer.save(fileName);
 }

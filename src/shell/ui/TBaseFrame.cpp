@@ -4,15 +4,146 @@
 #include "PathUtils.h"
 #include "UserInteraction.h"
 
+#include "AppError.h"
+
 #include <QFileInfo>
+#include <QLabel>
 #include <QSplitter>
+#include <QThread>
+#include <exception>
+
+namespace {
+qint64 s_backgroundReadThreshold = 1024 * 1024;
+}
+
+struct TBaseFrame::ContentRead
+{
+    std::function<ContentInstaller()> read;
+    std::function<void(const QString &)> failed;
+    ContentInstaller install;
+    QString error;
+    bool ok = false;
+
+    void run()
+    {
+        try {
+            install = read();
+            ok = true;
+        } catch (const AppError &e) {
+            error = e.message();
+        } catch (const std::exception &e) {
+            // Out of memory on a huge file, say: a message, not a crash.
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+};
 
 TBaseFrame::TBaseFrame(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-TBaseFrame::~TBaseFrame() = default;
+TBaseFrame::~TBaseFrame()
+{
+    DropContentRead();
+}
+
+void TBaseFrame::setBackgroundReadThreshold(qint64 bytes)
+{
+    s_backgroundReadThreshold = bytes;
+}
+
+qint64 TBaseFrame::backgroundReadThreshold()
+{
+    return s_backgroundReadThreshold;
+}
+
+void TBaseFrame::ReadContent(const QString &file, std::function<ContentInstaller()> read,
+                             std::function<void(const QString &)> failed)
+{
+    DropContentRead();
+    auto job = std::make_shared<ContentRead>();
+    job->read = std::move(read);
+    job->failed = std::move(failed);
+    if (QFileInfo(file).size() < s_backgroundReadThreshold) {
+        job->run();
+        m_read = job;
+        FinishContentRead();
+        return;
+    }
+    m_read = job;
+    m_readThread.reset(QThread::create([job] { job->run(); }));
+    const quint64 generation = ++m_readGeneration;
+    connect(m_readThread.get(), &QThread::finished, this, [this, generation] {
+        if (generation == m_readGeneration && m_readThread)
+            FinishContentRead();
+    });
+    if (!m_loadingLabel) {
+        m_loadingLabel = new QLabel(this);
+        m_loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
+        m_loadingLabel->setAlignment(Qt::AlignCenter);
+    }
+    m_loadingLabel->setText(tr("Loading %1 (%2 MB)...")
+                                .arg(QFileInfo(file).fileName())
+                                .arg(double(QFileInfo(file).size()) / (1024 * 1024), 0, 'f', 1));
+    m_loadingLabel->setGeometry(rect());
+    m_loadingLabel->raise();
+    m_loadingLabel->show();
+    // Nothing may be edited before the content is in: it would be replaced.
+    setEnabled(false);
+    m_readThread->start();
+    emit loadingChanged(true);
+}
+
+void TBaseFrame::FinishContentRead()
+{
+    const bool wasLoading = m_readThread != nullptr;
+    if (m_readThread) {
+        m_readThread->wait();
+        m_readThread.reset();
+        if (m_loadingLabel)
+            m_loadingLabel->hide();
+        setEnabled(true);
+    }
+    const std::shared_ptr<ContentRead> job = std::move(m_read);
+    if (job) {
+        if (job->ok) {
+            if (job->install)
+                job->install();
+        } else if (job->failed) {
+            job->failed(job->error);
+        }
+    }
+    if (wasLoading)
+        emit loadingChanged(false);
+}
+
+void TBaseFrame::DropContentRead()
+{
+    ++m_readGeneration;
+    if (m_readThread) {
+        // The read cannot be interrupted; its result is dropped.
+        m_readThread->wait();
+        m_readThread.reset();
+        if (m_loadingLabel)
+            m_loadingLabel->hide();
+        setEnabled(true);
+    }
+    m_read.reset();
+}
+
+void TBaseFrame::waitForContent()
+{
+    if (m_readThread)
+        FinishContentRead();
+}
+
+void TBaseFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_loadingLabel)
+        m_loadingLabel->setGeometry(rect());
+}
 
 void TBaseFrame::LoadContent(const QString &file)
 {
@@ -130,6 +261,9 @@ void TBaseFrame::MarkEdited()
 
 bool TBaseFrame::MayWriteContent(const QString &replaceQuestion)
 {
+    // The page shows nothing yet; the file holds the truth.
+    if (isLoading())
+        return false;
     if (!m_loadFailed)
         return true;
     if (!m_editedAfterFailure

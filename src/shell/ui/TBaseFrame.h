@@ -3,8 +3,12 @@
 #include <QList>
 #include <QPair>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
+class QLabel;
 class QSplitter;
+class QThread;
 class TBaseStructItem;
 
 using TFrameProperty = QPair<QString, QString>;
@@ -52,8 +56,18 @@ public:
     bool loadFailed() const { return m_loadFailed; }
     void setModified(bool modified);
 
+    // Whether the content file is still being read on a worker thread; the page
+    // is disabled meanwhile and SaveContent writes nothing.
+    bool isLoading() const { return m_readThread != nullptr; }
+    // Blocks until a read in progress has ended and its result is installed.
+    void waitForContent();
+    // Files at least this large are read on a worker thread (default 1 MiB).
+    static void setBackgroundReadThreshold(qint64 bytes);
+    static qint64 backgroundReadThreshold();
+
 signals:
     void modifiedChanged(bool modified);
+    void loadingChanged(bool loading);
 
 protected:
     // Concrete frames restore (LoadSplitter) and record (SaveSplitter) their properties here.
@@ -66,10 +80,31 @@ protected:
     // MayWriteContent says whether SaveContent may write: always after a good
     // load, after a failed one only once the user edited the page and confirmed.
     void SetLoadFailed(bool failed);
+
+    // Reads the content file: small files at once, large ones on a worker
+    // thread so the window stays responsive. read runs on the worker (it must
+    // touch no widget or model of the page) and returns a function that installs
+    // what it read; install then runs on the page's thread. An AppError or other
+    // exception thrown by read reaches failed with its message instead. A new
+    // read, or the page's end, drops a read still in progress.
+    using ContentInstaller = std::function<void()>;
+    void ReadContent(const QString &file, std::function<ContentInstaller()> read,
+                     std::function<void(const QString &)> failed);
+
     void MarkEdited();
     bool MayWriteContent(const QString &replaceQuestion);
 
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    struct ContentRead;
+    void FinishContentRead();
+    void DropContentRead();
+
+    std::unique_ptr<QThread> m_readThread;
+    std::shared_ptr<ContentRead> m_read;
+    quint64 m_readGeneration = 0;
+    QLabel *m_loadingLabel = nullptr;
     QString m_propertiesFile;
     QString m_section;
     bool m_modified = false;

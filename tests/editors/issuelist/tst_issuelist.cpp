@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,7 +118,9 @@ private slots:
     void keyboardCommands();
     void dialogTabsAndEnabling();
     void dialogWritesBackEveryField();
+    void malformedFileLeavesPageEmptyAndFileUntouched_data();
     void malformedFileLeavesPageEmptyAndFileUntouched();
+    void largeFileIsReadOnAWorkerThread();
     void screenshot();
 
 private:
@@ -237,7 +240,7 @@ void TestIssueList::modelsPassTheTester()
     proxy.sort(IssueListModel::ColCompleteBy, Qt::DescendingOrder);
     model.removeIssues({0, 1, 4, 4});
     QCOMPARE(model.rowCount(), 3);
-    model.setIssues(IssueListContent::fromDocument(IssueListContent::toDocument(model.issues())));
+    model.setIssues(IssueListContent::parse(IssueListContent::toBytes(model.issues()), QStringLiteral("issues")));
     QCOMPARE(model.rowCount(), 3);
     model.clear();
 }
@@ -515,10 +518,45 @@ void TestIssueList::dialogWritesBackEveryField()
     QCOMPARE(out.assignedto, in.assignedto);
 }
 
+void TestIssueList::malformedFileLeavesPageEmptyAndFileUntouched_data()
+{
+    QTest::addColumn<bool>("onWorkerThread");
+    QTest::newRow("read at once") << false;
+    QTest::newRow("read on a worker thread") << true;
+}
+
+void TestIssueList::largeFileIsReadOnAWorkerThread()
+{
+    const qint64 threshold = TBaseFrame::backgroundReadThreshold();
+    auto restore = qScopeGuard([threshold] { TBaseFrame::setBackgroundReadThreshold(threshold); });
+    TBaseFrame::setBackgroundReadThreshold(0);
+    IssueListModel source;
+    source.addIssue(issue(QStringLiteral("C1"), QStringLiteral("Core")));
+    source.addIssue(issue(QStringLiteral("C2"), QStringLiteral("Docs")));
+    IssueListContent::save(source.issues(), m_item->ContentFile());
+    const QByteArray content = readAll(m_item->ContentFile());
+    TfrmIssueList *page = openPage(QByteArray());
+    QVERIFY(page->isLoading());
+    QVERIFY(!page->isEnabled());
+    page->SaveContent();
+    QCOMPARE(readAll(m_item->ContentFile()), content);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->model()->rowCount(), 2);
+    page->SaveContent();
+    QCOMPARE(readAll(m_item->ContentFile()), content);
+}
+
 void TestIssueList::malformedFileLeavesPageEmptyAndFileUntouched()
 {
+    QFETCH(bool, onWorkerThread);
+    const qint64 threshold = TBaseFrame::backgroundReadThreshold();
+    auto restore = qScopeGuard([threshold] { TBaseFrame::setBackgroundReadThreshold(threshold); });
+    TBaseFrame::setBackgroundReadThreshold(onWorkerThread ? 0 : threshold);
     const QByteArray broken = "<?xml version=\"1.0\"?>\n\n<issues>\n   <issue>\n      <id>C1</id>\n   </issu>\n</issues>\n";
     TfrmIssueList *page = openPage(broken);
+    QCOMPARE(page->isLoading(), onWorkerThread);
+    QTRY_VERIFY(!page->isLoading());
     QCOMPARE(m_ui->messages.size(), 1);
     QCOMPARE(m_ui->messages.first().kind, mkProblem);
     QVERIFY(m_ui->messages.first().text.contains(m_item->ContentFile()));

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -108,7 +110,9 @@ private slots:
     void keyboardCommands();
     void dialogEnablingAndWriteBack();
     void overdueAndDoneStates();
+    void malformedFileLeavesPageEmptyAndFileUntouched_data();
     void malformedFileLeavesPageEmptyAndFileUntouched();
+    void largeFileIsReadOnAWorkerThread();
     void splitterPositionIsKept();
     void screenshot();
 
@@ -219,7 +223,7 @@ void TestTaskList::modelsPassTheTester()
     proxy.sort(TaskListModel::ColEnd, Qt::DescendingOrder);
     model.removeTasks({model.index(0, 0, a), a});
     QCOMPARE(model.rowCount(), 1);
-    model.setRoot(TaskListContent::fromDocument(TaskListContent::toDocument(model.root())));
+    model.setRoot(TaskListContent::parse(TaskListContent::toBytes(model.root()), QStringLiteral("tasks")));
     QCOMPARE(model.root().count(), 2);
     model.clear();
     QCOMPARE(model.rowCount(), 0);
@@ -660,10 +664,23 @@ void TestTaskList::overdueAndDoneStates()
     QVERIFY(row("late").data(TaskListModel::TopLevelRole).toBool());
 }
 
+void TestTaskList::malformedFileLeavesPageEmptyAndFileUntouched_data()
+{
+    QTest::addColumn<bool>("onWorkerThread");
+    QTest::newRow("read at once") << false;
+    QTest::newRow("read on a worker thread") << true;
+}
+
 void TestTaskList::malformedFileLeavesPageEmptyAndFileUntouched()
 {
+    QFETCH(bool, onWorkerThread);
+    const qint64 threshold = TBaseFrame::backgroundReadThreshold();
+    auto restore = qScopeGuard([threshold] { TBaseFrame::setBackgroundReadThreshold(threshold); });
+    TBaseFrame::setBackgroundReadThreshold(onWorkerThread ? 0 : threshold);
     const QByteArray broken = tasksFile(taskXml("fine")) + "<task><done>yes</done>\n<oops";
     TfrmTaskList *page = openPage(broken);
+    QCOMPARE(page->isLoading(), onWorkerThread);
+    QTRY_VERIFY(!page->isLoading());
     QCOMPARE(m_ui->messages.size(), 1);
     QCOMPARE(m_ui->messages.first().kind, mkProblem);
     QVERIFY2(m_ui->messages.first().text.contains(m_item->ContentFile()), qPrintable(m_ui->messages.first().text));
@@ -688,6 +705,52 @@ void TestTaskList::malformedFileLeavesPageEmptyAndFileUntouched()
     page->SaveContent();
     QVERIFY(!page->loadFailed());
     QVERIFY(readAll(m_item->ContentFile()).contains("<subject>new</subject>"));
+}
+
+void TestTaskList::largeFileIsReadOnAWorkerThread()
+{
+    const qint64 threshold = TBaseFrame::backgroundReadThreshold();
+    auto restore = qScopeGuard([threshold] { TBaseFrame::setBackgroundReadThreshold(threshold); });
+    TBaseFrame::setBackgroundReadThreshold(0);
+    const QByteArray content = tasksFile(taskXml("Parent", "Core", "0", "no", "2", "0", "0", "", "   ", " expanded=\"yes\"",
+                                                 taskXml("Child", "Core", "0", "no", "2", "0", "0", "", "      "))
+                                         + taskXml("Other"));
+    TfrmTaskList *page = openPage(content);
+    QSignalSpy loading(page, &TBaseFrame::loadingChanged);
+    QVERIFY(page->isLoading());
+    QVERIFY(!page->isEnabled());
+    QCOMPARE(page->model()->rowCount(), 0);
+    // Saving before the tasks are in must not write the empty page over them.
+    page->SaveContent();
+    QCOMPARE(readAll(m_item->ContentFile()), content);
+
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(loading.size(), 1);
+    QCOMPARE(loading.first().first().toBool(), false);
+    QVERIFY(page->isEnabled());
+    QCOMPARE(page->model()->rowCount(), 2);
+    QVERIFY(page->tree()->isExpanded(page->proxy()->index(1, 0)));
+    QVERIFY(!page->isModified());
+    page->SaveContent();
+    QCOMPARE(readAll(m_item->ContentFile()), content);
+
+    // Opening another file while one is read drops the first read.
+    const QString other = m_dir->filePath(QStringLiteral("other"));
+    writeAll(other, tasksFile(taskXml("Third")));
+    page->LoadContent(m_item->ContentFile());
+    page->LoadContent(other);
+    page->waitForContent();
+    QVERIFY(!page->isLoading());
+    QCOMPARE(page->model()->rowCount(), 1);
+    QCOMPARE(page->proxy()->index(0, TaskListModel::ColSubject).data().toString(), QStringLiteral("Third"));
+    QTest::qWait(20); // the first read's late signal changes nothing
+    QCOMPARE(page->model()->rowCount(), 1);
+
+    // Closing the page while it reads is safe and leaves the file alone.
+    page->LoadContent(m_item->ContentFile());
+    m_page.reset();
+    QCOMPARE(readAll(m_item->ContentFile()), content);
+    QVERIFY(m_ui->messages.isEmpty());
 }
 
 void TestTaskList::splitterPositionIsKept()

@@ -1,6 +1,5 @@
 #include "TfrmIssueList.h"
 
-#include "AppError.h"
 #include "DateTimeUtils.h"
 #include "EditorPageRegistry.h"
 #include "IssueItemDelegate.h"
@@ -134,15 +133,21 @@ void TfrmIssueList::LoadContent(const QString &file)
     RefreshCommands();
     if (!QFileInfo::exists(file))
         return;
-    try {
-        m_model->setIssues(IssueListContent::load(file));
-    } catch (const AppError &e) {
-        // The page stays empty and will not overwrite the file unless the user
-        // edits it and confirms.
-        SetLoadFailed(true);
-        UserInteraction::current().message(mkProblem, tr("The issue list could not be read.\n%1").arg(e.message()));
-    }
-    RefreshCommands();
+    ReadContent(
+        file,
+        [this, file]() -> ContentInstaller {
+            auto issues = std::make_shared<std::vector<TIssueData>>(IssueListContent::load(file));
+            return [this, issues] {
+                m_model->setIssues(std::move(*issues));
+                RefreshCommands();
+            };
+        },
+        [this](const QString &error) {
+            // The page stays empty and will not overwrite the file unless the user
+            // edits it and confirms.
+            SetLoadFailed(true);
+            UserInteraction::current().message(mkProblem, tr("The issue list could not be read.\n%1").arg(error));
+        });
 }
 
 void TfrmIssueList::SaveContent()

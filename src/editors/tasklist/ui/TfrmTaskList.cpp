@@ -1,6 +1,5 @@
 #include "TfrmTaskList.h"
 
-#include "AppError.h"
 #include "EditorPageRegistry.h"
 #include "SelectedRows.h"
 #include "TBaseStructItem.h"
@@ -201,16 +200,21 @@ void TfrmTaskList::LoadContent(const QString &file)
     RefreshCommands();
     if (!QFileInfo::exists(file))
         return;
-    try {
-        m_model->setRoot(TaskListContent::load(file));
-    } catch (const AppError &e) {
-        // The page stays empty and will not overwrite the file unless the user
-        // edits it and confirms.
-        SetLoadFailed(true);
-        UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(e.message()));
-        return;
-    }
-    RefreshCommands();
+    ReadContent(
+        file,
+        [this, file]() -> ContentInstaller {
+            auto root = std::make_shared<std::unique_ptr<TTaskNode>>(TaskListContent::load(file));
+            return [this, root] {
+                m_model->setRoot(std::move(*root));
+                RefreshCommands();
+            };
+        },
+        [this](const QString &error) {
+            // The page stays empty and will not overwrite the file unless the user
+            // edits it and confirms.
+            SetLoadFailed(true);
+            UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(error));
+        });
 }
 
 void TfrmTaskList::RestoreExpansion(const QModelIndex &proxyParent)
