@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "PathUtils.h"
+#include "TBaseStructItem.h"
 #include "UserInteraction.h"
 
 #include "AppError.h"
@@ -83,8 +84,10 @@ void TBaseFrame::ReadContent(const QString &file, std::function<ContentInstaller
         m_loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
         m_loadingLabel->setAlignment(Qt::AlignCenter);
     }
-    m_loadingLabel->setText(tr("Loading %1 (%2 MB)...")
-                                .arg(QFileInfo(file).fileName())
+    // Content files are named by GUID; the item's caption is what the user knows.
+    const QString what = Item ? Item->GetCaption() : QFileInfo(file).fileName();
+    m_loadingLabel->setText(tr("Loading \u201c%1\u201d (%2 MB)...")
+                                .arg(what)
                                 .arg(double(QFileInfo(file).size()) / (1024 * 1024), 0, 'f', 1));
     m_loadingLabel->setGeometry(rect());
     m_loadingLabel->raise();

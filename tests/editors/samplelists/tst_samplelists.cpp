@@ -14,8 +14,16 @@
 #include "TaskSortFilterProxy.h"
 #include "TfrmIssueList.h"
 #include "TfrmTaskList.h"
+#include "TformEditor_TaskList_Task.h"
+#include "TformMain.h"
+#include "TmoduleMain.h"
+#include "RegisterEditorPages.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,6 +74,7 @@ private slots:
     void issueLists_data();
     void issueLists();
     void screenshots();
+    void addFilterSaveAndReopenThroughTheWindow();
 
 private:
     TTaskList *taskList(const QString &title) const;
@@ -233,6 +242,73 @@ void TestSampleLists::screenshots()
         page.tree()->setCurrentIndex(page.proxy()->index(2, 0));
         QVERIFY(page.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/sample-issuelist.png")));
     }
+}
+
+void TestSampleLists::addFilterSaveAndReopenThroughTheWindow()
+{
+    QTemporaryDir copy;
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-a"), QStringLiteral(TW_SOURCE_DIR "/examples/sample/."), copy.path()}),
+             0);
+    RegisterEditorPages();
+    TmoduleMain module;
+    TformMain window(&module);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.Project()->OpenProject(copy.path()));
+    TTaskList *sprint = nullptr;
+    for (int i = 0; i < window.Project()->TaskLists->Count() && !sprint; ++i)
+        if (auto *l = static_cast<TTaskList *>(window.Project()->TaskLists->Item(i)); l->Title == QLatin1String("Sprint 1"))
+            sprint = l;
+    QVERIFY(sprint);
+    auto openSprint = [&] {
+        window.OpenEditor(sprint, sprint->ContentFile());
+        auto *page = qobject_cast<TfrmTaskList *>(window.ActiveEditor());
+        if (page)
+            page->waitForContent();
+        return page;
+    };
+
+    TfrmTaskList *page = openSprint();
+    QVERIFY(page);
+    const int before = page->model()->root().count();
+    page->DialogRunner = [](QDialog &d) {
+        auto &dialog = static_cast<TformEditor_TaskList_Task &>(d);
+        dialog.SubjectEdit->setText(QStringLiteral("Write the end-to-end test"));
+        dialog.CategoryBox->setCurrentText(QStringLiteral("Core"));
+        return true;
+    };
+    page->tree()->setFocus();
+    page->tree()->selectionModel()->clear(); // no focused task: a top-level one
+    QTest::keyClick(page->tree(), Qt::Key_Insert);
+    QCOMPARE(page->model()->root().count(), before + 1);
+    const int tab = window.ContentPages()->currentIndex();
+    QVERIFY2(window.ContentPages()->tabText(tab).endsWith(QLatin1Char('*')), qPrintable(window.ContentPages()->tabText(tab)));
+
+    // The filter shows it among the other "Core" tasks.
+    page->SetCategoryFilter(QStringLiteral("Core"));
+    QStringList shown;
+    for (int r = 0; r < page->proxy()->rowCount(); ++r)
+        shown << page->proxy()->index(r, TaskListModel::ColSubject).data().toString();
+    QVERIFY2(shown.contains(QStringLiteral("Write the end-to-end test")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY(!shown.contains(QStringLiteral("Man page"))); // a documentation task
+
+    module.Act_File_Save->trigger();
+    QVERIFY(!window.ContentPages()->tabText(tab).endsWith(QLatin1Char('*')));
+    window.CloseEditorPage(tab);
+    QVERIFY(!window.ActiveEditor());
+
+    page = openSprint();
+    QVERIFY(page);
+    QCOMPARE(page->model()->root().count(), before + 1);
+    const QModelIndexList found = page->proxy()->match(page->proxy()->index(0, TaskListModel::ColSubject), Qt::DisplayRole,
+                                                       QStringLiteral("Write the end-to-end test"), 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().siblingAtColumn(TaskListModel::ColCategory).data().toString(), QStringLiteral("Core"));
+    QVERIFY(!page->isModified());
+    window.resize(1280, 720);
+    QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+    QVERIFY(window.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/sample-mainwindow-tasklist.png")));
 }
 
 QTEST_MAIN(TestSampleLists)

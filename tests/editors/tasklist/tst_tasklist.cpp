@@ -720,6 +720,8 @@ void TestTaskList::largeFileIsReadOnAWorkerThread()
     QVERIFY(page->isLoading());
     QVERIFY(!page->isEnabled());
     QCOMPARE(page->model()->rowCount(), 0);
+    QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+    QVERIFY(page->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/tasklist-loading.png")));
     // Saving before the tasks are in must not write the empty page over them.
     page->SaveContent();
     QCOMPARE(readAll(m_item->ContentFile()), content);
