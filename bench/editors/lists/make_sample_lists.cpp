@@ -6,6 +6,7 @@
 // and milestones are looked up in the project. Running it twice gives the same bytes.
 // Past due dates lie in 2024/2025 so those open tasks stay overdue whenever the
 // sample is opened; far ones lie in 2030 and later so they never become overdue.
+#include "../../support/SampleProjectTool.h"
 #include "AppFolders.h"
 #include "DateTimeUtils.h"
 #include "IssueListContent.h"
@@ -320,27 +321,9 @@ IssueTable issues(const IssueRow (&rows)[N])
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TW_SAMPLE_DIR);
-    // Reading the project needs the default templates beside the programs.
-    AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-sample"));
-    struct Report : UserInteraction
-    {
-        bool inputBox(const QString &, const QString &, QString &) override { return false; }
-        Answer confirm(const QString &, const QString &, Buttons) override { return No; }
-        void message(TMessageKind, const QString &text, const QStringList &) override
-        {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        }
-        QString chooseFolder(const QString &, const QString &) override { return {}; }
-        bool editItemProperties(TBaseStructItem *) override { return false; }
-    } report;
-    UserInteraction::install(&report);
     TProject project;
-    if (!project.OpenProject(root)) {
-        std::fprintf(stderr, "no project in %s\n", qPrintable(root));
+    if (!OpenSampleProject(argc, argv, QStringLiteral(TW_SAMPLE_DIR), QStringLiteral(TW_RUNTIME_DIR), project))
         return 1;
-    }
-    QDir().mkpath(project.FilesFolder());
 
     // The lists take the tables in turn; a project with more lists than tables
     // starts over (same content, its own file).

@@ -1,6 +1,7 @@
 // Writes the content files of the sample project's participants (worklists) and
 // roadmaps (entries), so both editor pages open on something to look at.
 // Usage: make_sample_worklists [project root]   (default: examples/sample of the source tree)
+#include "../../support/SampleProjectTool.h"
 #include "AppFolders.h"
 #include "UserInteraction.h"
 #include "RoadmapEntries.h"
@@ -15,27 +16,9 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TW_SAMPLE_DIR);
-    // Reading the project needs the default templates beside the programs.
-    AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-sample"));
-    struct Report : UserInteraction
-    {
-        bool inputBox(const QString &, const QString &, QString &) override { return false; }
-        Answer confirm(const QString &, const QString &, Buttons) override { return No; }
-        void message(TMessageKind, const QString &text, const QStringList &) override
-        {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        }
-        QString chooseFolder(const QString &, const QString &) override { return {}; }
-        bool editItemProperties(TBaseStructItem *) override { return false; }
-    } report;
-    UserInteraction::install(&report);
     TProject project;
-    if (!project.OpenProject(root)) {
-        std::fprintf(stderr, "no project in %s\n", qPrintable(root));
+    if (!OpenSampleProject(argc, argv, QStringLiteral(TW_SAMPLE_DIR), QStringLiteral(TW_RUNTIME_DIR), project))
         return 1;
-    }
-    QDir().mkpath(project.FilesFolder());
 
     QStringList milestones;
     const RecordTable list = WorkListModel::MilestonesData(&project);

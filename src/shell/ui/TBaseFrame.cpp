@@ -98,16 +98,22 @@ void TBaseFrame::ReadContent(const QString &file, std::function<ContentInstaller
     emit loadingChanged(true);
 }
 
+void TBaseFrame::StopReadThread()
+{
+    if (!m_readThread)
+        return;
+    // A read cannot be interrupted; waiting is all there is.
+    m_readThread->wait();
+    m_readThread.reset();
+    if (m_loadingLabel)
+        m_loadingLabel->hide();
+    setEnabled(true);
+}
+
 void TBaseFrame::FinishContentRead()
 {
     const bool wasLoading = m_readThread != nullptr;
-    if (m_readThread) {
-        m_readThread->wait();
-        m_readThread.reset();
-        if (m_loadingLabel)
-            m_loadingLabel->hide();
-        setEnabled(true);
-    }
+    StopReadThread();
     const std::shared_ptr<ContentRead> job = std::move(m_read);
     if (job) {
         if (job->ok) {
@@ -123,15 +129,9 @@ void TBaseFrame::FinishContentRead()
 
 void TBaseFrame::DropContentRead()
 {
+    // Its result is dropped.
     ++m_readGeneration;
-    if (m_readThread) {
-        // The read cannot be interrupted; its result is dropped.
-        m_readThread->wait();
-        m_readThread.reset();
-        if (m_loadingLabel)
-            m_loadingLabel->hide();
-        setEnabled(true);
-    }
+    StopReadThread();
     m_read.reset();
 }
 

@@ -100,6 +100,7 @@ private:
     struct ContentRead;
     void FinishContentRead();
     void DropContentRead();
+    void StopReadThread();
 
     std::unique_ptr<QThread> m_readThread;
     std::shared_ptr<ContentRead> m_read;
