@@ -20,7 +20,7 @@ qint64 s_backgroundReadThreshold = 1024 * 1024;
 struct TBaseFrame::ContentRead
 {
     std::function<ContentInstaller()> read;
-    std::function<void(const QString &)> failed;
+    QString failureText;
     ContentInstaller install;
     QString error;
     bool ok = false;
@@ -59,13 +59,12 @@ qint64 TBaseFrame::backgroundReadThreshold()
     return s_backgroundReadThreshold;
 }
 
-void TBaseFrame::ReadContent(const QString &file, std::function<ContentInstaller()> read,
-                             std::function<void(const QString &)> failed)
+void TBaseFrame::ReadContent(const QString &file, std::function<ContentInstaller()> read, const QString &failureText)
 {
     DropContentRead();
     auto job = std::make_shared<ContentRead>();
     job->read = std::move(read);
-    job->failed = std::move(failed);
+    job->failureText = failureText;
     if (QFileInfo(file).size() < s_backgroundReadThreshold) {
         job->run();
         m_read = job;
@@ -119,8 +118,11 @@ void TBaseFrame::FinishContentRead()
         if (job->ok) {
             if (job->install)
                 job->install();
-        } else if (job->failed) {
-            job->failed(job->error);
+        } else {
+            // The page stays empty and will not overwrite the file unless the
+            // user edits it and confirms.
+            SetLoadFailed(true);
+            UserInteraction::current().message(mkProblem, job->failureText + QLatin1Char('\n') + job->error);
         }
     }
     if (wasLoading)
@@ -151,6 +153,7 @@ void TBaseFrame::resizeEvent(QResizeEvent *event)
 void TBaseFrame::LoadContent(const QString &file)
 {
     ContentFileName = file;
+    SetLoadFailed(false);
 }
 
 void TBaseFrame::SetProperty(const QString &name, const QString &value)

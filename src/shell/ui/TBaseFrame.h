@@ -30,7 +30,8 @@ public:
 
     // The editor kind's caption ("Task List Editor").
     virtual QString EditorCaption() const = 0;
-    // Loads the content from file; overrides call the base first.
+    // Loads the content from file; overrides call the base first, which
+    // clears a failure of the previous load.
     virtual void LoadContent(const QString &file);
     // Writes the content back to ContentFileName.
     virtual void SaveContent() = 0;
@@ -80,19 +81,32 @@ protected:
     // MayWriteContent says whether SaveContent may write: always after a good
     // load, after a failed one only once the user edited the page and confirmed.
     void SetLoadFailed(bool failed);
+    void MarkEdited();
+    bool MayWriteContent(const QString &replaceQuestion);
 
     // Reads the content file: small files at once, large ones on a worker
     // thread so the window stays responsive. read runs on the worker (it must
     // touch no widget or model of the page) and returns a function that installs
-    // what it read; install then runs on the page's thread. An AppError or other
-    // exception thrown by read reaches failed with its message instead. A new
+    // what it read; install then runs on the page's thread. When read throws
+    // (AppError or any other exception), the page stays empty, is marked as
+    // failed to load (SetLoadFailed) and shows "<failureText>\n<error>". A new
     // read, or the page's end, drops a read still in progress.
     using ContentInstaller = std::function<void()>;
-    void ReadContent(const QString &file, std::function<ContentInstaller()> read,
-                     std::function<void(const QString &)> failed);
+    void ReadContent(const QString &file, std::function<ContentInstaller()> read, const QString &failureText);
 
-    void MarkEdited();
-    bool MayWriteContent(const QString &replaceQuestion);
+    // ReadContent for content that is one value: read() builds it on the worker,
+    // install(value) takes it on the page's thread.
+    template<typename Value, typename Read, typename Install>
+    void ReadContentValue(const QString &file, Read read, Install install, const QString &failureText)
+    {
+        ReadContent(
+            file,
+            [read, install]() -> ContentInstaller {
+                auto value = std::make_shared<Value>(read());
+                return [install, value] { install(std::move(*value)); };
+            },
+            failureText);
+    }
 
     void resizeEvent(QResizeEvent *event) override;
 

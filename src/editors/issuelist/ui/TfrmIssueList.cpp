@@ -128,26 +128,17 @@ TfrmIssueList::~TfrmIssueList() = default;
 void TfrmIssueList::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
-    SetLoadFailed(false);
     m_model->clear();
     RefreshCommands();
     if (!QFileInfo::exists(file))
         return;
-    ReadContent(
-        file,
-        [this, file]() -> ContentInstaller {
-            auto issues = std::make_shared<std::vector<TIssueData>>(IssueListContent::load(file));
-            return [this, issues] {
-                m_model->setIssues(std::move(*issues));
-                RefreshCommands();
-            };
+    ReadContentValue<std::vector<TIssueData>>(
+        file, [file] { return IssueListContent::load(file); },
+        [this](std::vector<TIssueData> issues) {
+            m_model->setIssues(std::move(issues));
+            RefreshCommands();
         },
-        [this](const QString &error) {
-            // The page stays empty and will not overwrite the file unless the user
-            // edits it and confirms.
-            SetLoadFailed(true);
-            UserInteraction::current().message(mkProblem, tr("The issue list could not be read.\n%1").arg(error));
-        });
+        tr("The issue list could not be read."));
 }
 
 void TfrmIssueList::SaveContent()

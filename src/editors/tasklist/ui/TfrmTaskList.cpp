@@ -195,26 +195,17 @@ void TfrmTaskList::RecordProperties()
 void TfrmTaskList::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
-    SetLoadFailed(false);
     m_model->clear();
     RefreshCommands();
     if (!QFileInfo::exists(file))
         return;
-    ReadContent(
-        file,
-        [this, file]() -> ContentInstaller {
-            auto root = std::make_shared<std::unique_ptr<TTaskNode>>(TaskListContent::load(file));
-            return [this, root] {
-                m_model->setRoot(std::move(*root));
-                RefreshCommands();
-            };
+    ReadContentValue<std::unique_ptr<TTaskNode>>(
+        file, [file] { return TaskListContent::load(file); },
+        [this](std::unique_ptr<TTaskNode> root) {
+            m_model->setRoot(std::move(root));
+            RefreshCommands();
         },
-        [this](const QString &error) {
-            // The page stays empty and will not overwrite the file unless the user
-            // edits it and confirms.
-            SetLoadFailed(true);
-            UserInteraction::current().message(mkProblem, tr("The task list could not be read.\n%1").arg(error));
-        });
+        tr("The task list could not be read."));
 }
 
 void TfrmTaskList::RestoreExpansion(const QModelIndex &proxyParent)
