@@ -6,6 +6,7 @@
 #include "IssueListContent.h"
 #include "IssueListModel.h"
 #include "IssueSortProxy.h"
+#include "ListPageCommands.h"
 #include "SelectedRows.h"
 #include "TBaseStructItem.h"
 #include "TaskListGlyphs.h"
@@ -15,22 +16,13 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
-
-QAction *namedAction(QObject *parent, const QString &name, const QIcon &icon, const QString &text)
-{
-    auto *a = new QAction(icon, text, parent);
-    a->setObjectName(name);
-    return a;
-}
-
+const auto namedAction = &ListPageCommands::namedAction;
 } // namespace
 
 TfrmIssueList::TfrmIssueList(QWidget *parent)
@@ -71,7 +63,6 @@ TfrmIssueList::TfrmIssueList(QWidget *parent)
     issueTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     issueTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     issueTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    issueTree->setContextMenuPolicy(Qt::CustomContextMenu);
     issueTree->setSortingEnabled(true);
     QHeaderView *header = issueTree->header();
     header->setStretchLastSection(true);
@@ -83,8 +74,6 @@ TfrmIssueList::TfrmIssueList(QWidget *parent)
         header->resizeSection(c, widths[c]);
     header->setSectionResizeMode(IssueListModel::ColPriority, QHeaderView::Fixed);
     issueTree->sortByColumn(IssueListModel::ColId, Qt::AscendingOrder);
-    issueTree->installEventFilter(this);
-    issueTree->viewport()->installEventFilter(this);
 
     issueTreeContext = new QMenu(this);
     issueTreeContext->setObjectName(QStringLiteral("issueTreeContext"));
@@ -109,16 +98,7 @@ TfrmIssueList::TfrmIssueList(QWidget *parent)
         if (editBtn->isEnabled())
             EditIssue();
     });
-    connect(issueTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex index = issueTree->indexAt(pos);
-        if (index.isValid() && !issueTree->selectionModel()->isSelected(index))
-            issueTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        RefreshCommands();
-        item_AddIssue->setEnabled(addBtn->isEnabled());
-        item_EditIssue->setEnabled(editBtn->isEnabled());
-        item_RemoveIssue->setEnabled(removeBtn->isEnabled());
-        issueTreeContext->popup(issueTree->viewport()->mapToGlobal(pos));
-    });
+    new ListPageCommands(issueTree, addBtn, editBtn, removeBtn, issueTreeContext, [this] { RefreshCommands(); });
     connect(issueTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmIssueList::RefreshCommands);
     RefreshCommands();
 }
@@ -225,39 +205,6 @@ void TfrmIssueList::RemoveIssues()
     m_model->removeIssues(source);
     Edited();
     RefreshCommands();
-}
-
-bool TfrmIssueList::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == issueTree && event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return TBaseFrame::eventFilter(watched, event);
-        switch (ke->key()) {
-        case Qt::Key_Insert:
-            AddIssue();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_F2:
-            if (editBtn->isEnabled())
-                EditIssue();
-            return true;
-        case Qt::Key_Delete:
-            if (removeBtn->isEnabled())
-                RemoveIssues();
-            return true;
-        default:
-            break;
-        }
-    } else if (watched == issueTree->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        if (!issueTree->indexAt(me->position().toPoint()).isValid()) {
-            issueTree->selectionModel()->clear();
-            RefreshCommands();
-        }
-    }
-    return TBaseFrame::eventFilter(watched, event);
 }
 
 void RegisterIssueListEditorPages()

@@ -48,9 +48,6 @@ public:
     QAction *item_EditIssue;
     QAction *item_RemoveIssue;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void RefreshCommands();
     void Edited();

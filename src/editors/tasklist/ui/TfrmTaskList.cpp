@@ -1,6 +1,7 @@
 #include "TfrmTaskList.h"
 
 #include "EditorPageRegistry.h"
+#include "ListPageCommands.h"
 #include "SelectedRows.h"
 #include "TBaseStructItem.h"
 #include "TProject.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QToolBar>
@@ -28,14 +28,7 @@
 #include <functional>
 
 namespace {
-
-QAction *namedAction(QObject *parent, const QString &name, const QIcon &icon, const QString &text)
-{
-    auto *a = new QAction(icon, text, parent);
-    a->setObjectName(name);
-    return a;
-}
-
+const auto namedAction = &ListPageCommands::namedAction;
 } // namespace
 
 TfrmTaskList::TfrmTaskList(QWidget *parent)
@@ -93,7 +86,6 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
     todoTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     todoTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     todoTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    todoTree->setContextMenuPolicy(Qt::CustomContextMenu);
     todoTree->setRootIsDecorated(true);
     todoTree->setSortingEnabled(true);
     todoTree->setIconSize(QSize(16, 16));
@@ -110,7 +102,6 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
     header->setSectionResizeMode(TaskListModel::ColDone, QHeaderView::Fixed);
     header->setSectionResizeMode(TaskListModel::ColPriority, QHeaderView::Fixed);
     todoTree->sortByColumn(TaskListModel::ColSubject, Qt::AscendingOrder);
-    todoTree->viewport()->installEventFilter(this);
     todoTree->installEventFilter(this);
 
     CommentMemo = new QPlainTextEdit;
@@ -153,13 +144,7 @@ TfrmTaskList::TfrmTaskList(QWidget *parent)
         if (index.column() != TaskListModel::ColDone && editTaskBtn->isEnabled())
             EditTask();
     });
-    connect(todoTree, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex index = todoTree->indexAt(pos);
-        if (index.isValid() && !todoTree->selectionModel()->isSelected(index))
-            todoTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        RefreshCommands();
-        todoTreeContext->popup(todoTree->viewport()->mapToGlobal(pos));
-    });
+    new ListPageCommands(todoTree, addTaskBtn, editTaskBtn, removeTaskBtn, todoTreeContext, [this] { RefreshCommands(); });
     connect(todoTree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmTaskList::RefreshCommands);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TfrmTaskList::RefreshCommands);
     // Filters, loading and large removals reset the proxy; the nodes remember
@@ -368,39 +353,14 @@ void TfrmTaskList::FillCategoryMenu()
 
 bool TfrmTaskList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Space ticks the focused task; the other keys are the list's commands.
     if (watched == todoTree && event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return TBaseFrame::eventFilter(watched, event);
-        switch (ke->key()) {
-        case Qt::Key_Insert:
-            AddTask();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_F2:
-            if (editTaskBtn->isEnabled())
-                EditTask();
-            return true;
-        case Qt::Key_Delete:
-            if (removeTaskBtn->isEnabled())
-                RemoveTasks();
-            return true;
-        case Qt::Key_Space: {
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Space && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             const QModelIndex current = todoTree->selectionModel()->currentIndex();
             if (current.isValid())
                 ToggleDone(current.siblingAtColumn(0));
             return true;
-        }
-        default:
-            break;
-        }
-    } else if (watched == todoTree->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        // Releasing over the empty part of the tree drops the selection and the focus.
-        const auto *me = static_cast<QMouseEvent *>(event);
-        if (!todoTree->indexAt(me->position().toPoint()).isValid()) {
-            todoTree->selectionModel()->clear();
-            RefreshCommands();
         }
     }
     return TBaseFrame::eventFilter(watched, event);
