@@ -100,6 +100,8 @@ QVariant TFolderListModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Comparing the contents ...");
         if (rec.IsDir && rec.EntryKind == ekModified)
             return QStringLiteral("The contents of this folder differ");
+        if (index.column() == colName && !rec.isPlaceholder())
+            return rec.Name;
         if (index.column() == colSize && !rec.IsDir && !rec.isPlaceholder())
             return QStringLiteral("%1 bytes").arg(QLocale().toString(rec.Size));
         break;

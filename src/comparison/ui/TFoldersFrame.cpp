@@ -7,6 +7,7 @@
 #include "UserInteraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -57,7 +58,10 @@ public:
         opt.backgroundBrush = Qt::NoBrush;
         const QVariant fore = index.data(Qt::ForegroundRole);
         opt.palette.setColor(QPalette::Text, fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
-        QStyledItemDelegate::paint(painter, opt, index);
+        // Drawn with this option as it is: the base class would fetch the row's
+        // background again and paint it over the selection.
+        const QWidget *widget = opt.widget;
+        (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 };
 
@@ -147,7 +151,13 @@ TFoldersFrame::TFoldersFrame(TDuoscanCommands *commands, QWidget *parent)
 
         m_watch[i] = new TDirectoryWatch(this);
         connect(m_watch[i], &TDirectoryWatch::OnChange, this, [this, left] {
-            SetFolder(m_folder[left ? 0 : 1], left);
+            const int k = left ? 0 : 1;
+            // Reading a file (the content check does) changes its access time, which
+            // the watch reports too: only a changed listing reloads the side.
+            TFolderList fresh;
+            if (fresh.load(m_folder[k]) && fresh.sameEntries(m_list[k]))
+                return;
+            SetFolder(m_folder[k], left);
         });
         connect(grid, &QTableView::doubleClicked, this, [this] { OpenModifiedPair(); });
         connect(grid, &QTableView::clicked, this, [this, left] { gridClicked(left); });
@@ -465,18 +475,36 @@ void TFoldersFrame::showSummary()
 void TFoldersFrame::fitColumns()
 {
     if (m_nameWidth == 0) {
-        // Wide enough for the longest name with its icon; both grids alike.
+        // Size and time fit what they show; the names take the rest (a longer name
+        // is shortened with "...", its tooltip shows it whole).
         const QFontMetrics fm(m_grid[0]->font());
         int widest = fm.horizontalAdvance(QStringLiteral("Name"));
+        qint64 largest = 0;
         for (const TFolderList &list : m_list)
-            for (const TFolderRec &rec : list.records())
+            for (const TFolderRec &rec : list.records()) {
                 widest = std::max(widest, fm.horizontalAdvance(rec.Name));
+                if (!rec.IsDir)
+                    largest = std::max(largest, rec.Size);
+            }
         m_nameWidth = widest + m_grid[0]->iconSize().width() + 24;
+        const int sizeWidth = std::max(fm.horizontalAdvance(QStringLiteral("Size")),
+                                       fm.horizontalAdvance(TFolderListModel::formatSize(largest)))
+                              + 24;
+        const int timeWidth = std::max(fm.horizontalAdvance(QStringLiteral("Modified")),
+                                       fm.horizontalAdvance(TFolderListModel::formatTime(
+                                           QDateTime(QDate(2000, 12, 28), QTime(23, 59)))))
+                              + 24;
+        for (QTableView *grid : m_grid) {
+            grid->setColumnWidth(TFolderListModel::colSize, sizeWidth);
+            grid->setColumnWidth(TFolderListModel::colModified, timeWidth);
+        }
     }
     for (QTableView *grid : m_grid) {
-        const int rest = grid->viewport()->width() - grid->columnWidth(TFolderListModel::colSize)
+        const int width = grid->viewport()->width();
+        const int rest = width - grid->columnWidth(TFolderListModel::colSize)
                          - grid->columnWidth(TFolderListModel::colModified);
-        grid->setColumnWidth(TFolderListModel::colName, std::max({80, rest, m_nameWidth}));
+        // The rest of the width; in a narrow grid a third at least stays with the names.
+        grid->setColumnWidth(TFolderListModel::colName, std::max({80, rest, std::min(m_nameWidth, width / 3)}));
     }
 }
 

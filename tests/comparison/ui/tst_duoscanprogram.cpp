@@ -518,6 +518,7 @@ void TestDuoscanProgram::screenshots()
     p.makeFolders();
     p.write(QStringLiteral("one/sub/inner.txt"), "old\n");
     p.write(QStringLiteral("two/sub/inner.txt"), "new\n");
+    setTime(p.path(QStringLiteral("two/sub/inner.txt")), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     p.write(QStringLiteral("one/a file with a rather long name to see the column fit its names.txt"), "long\n");
     for (int i = 0; i < 12; ++i)
         p.write(QStringLiteral("one/file%1.cpp").arg(i, 2, 10, QLatin1Char('0')), QByteArray(i * 700, 'x'));
@@ -729,6 +730,9 @@ void TestDuoscanProgram::equalSizesAreComparedByContent()
     QCOMPARE(view->Model(true)->index(rowOf(list, QStringLiteral("sub")), 0).data(Qt::BackgroundRole).value<QColor>(),
              form.Commands()->ModColor);
     QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 1 file modified, 2 equal"));
+    // Reading the files for the check is no change of the folders.
+    QTest::qWait(TDirectoryWatch::SettleTime * 3);
+    QVERIFY(view->Compared());
     QCOMPARE(form.windowTitle(), QStringLiteral("one \u2194 two - Duoscan"));
 }
 

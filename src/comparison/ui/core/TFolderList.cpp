@@ -80,6 +80,24 @@ void TFolderList::insertPlaceholder(int index, bool isDir, TEntryKind kind)
     m_records.insert(m_records.begin() + index, std::move(rec));
 }
 
+bool TFolderList::sameEntries(const TFolderList &other) const
+{
+    auto next = [](const std::vector<TFolderRec> &records, size_t &i) {
+        while (i < records.size() && records[i].isPlaceholder())
+            ++i;
+        return i < records.size() ? &records[i++] : nullptr;
+    };
+    size_t i = 0, j = 0;
+    for (;;) {
+        const TFolderRec *a = next(m_records, i);
+        const TFolderRec *b = next(other.m_records, j);
+        if (!a || !b)
+            return !a && !b;
+        if (a->Name != b->Name || a->IsDir != b->IsDir || a->Size != b->Size || a->Modified != b->Modified)
+            return false;
+    }
+}
+
 TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
 {
     TFolderCounts counts;

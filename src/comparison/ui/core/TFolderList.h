@@ -50,6 +50,8 @@ public:
     TFolderRec &at(int i) { return m_records[size_t(i)]; }
     const std::vector<TFolderRec> &records() const { return m_records; }
     void insertPlaceholder(int index, bool isDir, TEntryKind kind);
+    // Both list the same entries (names, kinds, sizes, times), placeholders aside.
+    bool sameEntries(const TFolderList &other) const;
 
     static QString keyOf(const QString &name, bool isDir);
     // The order of keys (locale-aware, without regard to case).
