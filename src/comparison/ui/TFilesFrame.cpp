@@ -1032,6 +1032,12 @@ bool TFilesFrame::WriteReport(const QString &path)
         text = [&](qsizetype row, int sideNo) {
             return (sideNo == 1 ? left : right).Get(int(row)).toUtf8();
         };
+    else if (m_editedCompare)
+        text = [&](qsizetype row, int sideNo) {
+            const TDiffRow &d = m_rows.row(row);
+            const qsizetype line = sideNo == 1 ? d.Line1 : d.Line2;
+            return line < sourceCount(sideNo - 1) ? sourceLine(sideNo - 1, line).toUtf8() : QByteArray();
+        };
     else
         text = TDiffReport::fileText(m_rows, m_file[0], m_file[1]);
     QSaveFile file(path);

@@ -385,6 +385,13 @@ void TestDuoscanProgram::folderViewColoursAndModel()
     view->Grid(true)->setCurrentIndex(m1->index(2, 0));
     QCOMPARE(view->Grid(false)->currentIndex().row(), 2);
     QVERIFY(c.CompareFiles->isEnabled());
+    // The selected row is painted as selected, its kind's colour still showing through.
+    QApplication::processEvents();
+    const QImage shot = view->Grid(true)->viewport()->grab().toImage();
+    const QRect cell = view->Grid(true)->visualRect(m1->index(2, TFolderListModel::colSize));
+    const QColor painted = shot.pixelColor(cell.left() + 3, cell.center().y());
+    QVERIFY2(painted != c.ModColor, qPrintable(painted.name()));
+    QVERIFY(painted.green() > painted.red());
     view->Grid(true)->setCurrentIndex(m1->index(4, 0));
     QVERIFY(!c.CompareFiles->isEnabled());
 }
