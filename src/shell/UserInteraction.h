@@ -14,7 +14,8 @@ class UserInteraction
 {
 public:
     enum Answer { Yes, No, Cancel };
-    enum Buttons { YesNo, YesNoCancel, OkCancel };
+    // SaveDiscardCancel answers Yes for Save and No for Discard.
+    enum Buttons { YesNo, YesNoCancel, OkCancel, SaveDiscardCancel };
 
     virtual ~UserInteraction() = default;
 
@@ -22,6 +23,12 @@ public:
     virtual bool inputBox(const QString &caption, const QString &prompt, QString &value) = 0;
     // A confirmation; OkCancel answers Yes for OK.
     virtual Answer confirm(const QString &caption, const QString &text, Buttons buttons) = 0;
+    // A question whose Yes (or Discard) throws the user's work away: asked with the
+    // warning icon, the safe answer (No or Cancel) as the default button.
+    virtual Answer confirmDiscard(const QString &caption, const QString &text, Buttons buttons)
+    {
+        return confirm(caption, text, buttons);
+    }
     // A message in the shared message dialog.
     virtual void message(TMessageKind kind, const QString &text, const QStringList &details = {}) = 0;
     // A folder; empty when cancelled.

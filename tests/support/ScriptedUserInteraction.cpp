@@ -34,6 +34,13 @@ UserInteraction::Answer ScriptedUserInteraction::confirm(const QString &caption,
     return confirmations.dequeue();
 }
 
+UserInteraction::Answer ScriptedUserInteraction::confirmDiscard(const QString &caption, const QString &text,
+                                                                Buttons buttons)
+{
+    discardTexts.append(text);
+    return confirm(caption, text, buttons);
+}
+
 void ScriptedUserInteraction::message(TMessageKind kind, const QString &text, const QStringList &details)
 {
     messages.append({kind, text, details});

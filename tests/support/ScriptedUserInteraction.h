@@ -32,11 +32,14 @@ public:
     // What was asked.
     QStringList prompts;
     QStringList confirmTexts;
+    // The questions among confirmTexts that were asked as able to discard work.
+    QStringList discardTexts;
     QList<Message> messages;
     int unexpected = 0;
 
     bool inputBox(const QString &caption, const QString &prompt, QString &value) override;
     Answer confirm(const QString &caption, const QString &text, Buttons buttons) override;
+    Answer confirmDiscard(const QString &caption, const QString &text, Buttons buttons) override;
     void message(TMessageKind kind, const QString &text, const QStringList &details) override;
     QString chooseFolder(const QString &caption, const QString &startFolder) override;
     bool editItemProperties(TBaseStructItem *item) override;

@@ -962,6 +962,20 @@ void TCodeEdit::paintEvent(QPaintEvent *)
         p.restore();
     }
 
+    // The marked band: a frame over the rows and a bar in the gutter.
+    if (m_markFirst >= 0 && m_markLast >= m_markFirst && m_markFirst < count) {
+        const int last = std::min(m_markLast, count - 1);
+        const int top = (m_markFirst - m_topLine) * m_lineHeight + TopMargin;
+        const int bottom = (last - m_topLine + 1) * m_lineHeight + TopMargin;
+        if (bottom > 0 && top < h) {
+            const QColor frame = palette().color(QPalette::Active, QPalette::Highlight).darker(130);
+            p.setPen(QPen(frame, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(1, top, w - 2, bottom - top).adjusted(0, 0, -1, -1));
+            p.fillRect(QRect(0, top, 5, bottom - top), frame);
+        }
+    }
+
     // The caret.
     const QPoint caretPt = m_mouseState == msDragging ? m_dragPos : m_caretPos;
     if ((m_caretCreated || m_mouseState == msDragging) && m_caretBlinkOn && caretPt.y() >= m_topLine
@@ -970,6 +984,17 @@ void TCodeEdit::paintEvent(QPaintEvent *)
         if (r.left() >= m_gutterWidth)
             p.fillRect(r, textColor);
     }
+}
+
+void TCodeEdit::SetMarkedRows(int first, int last)
+{
+    if (first < 0)
+        first = last = -1;
+    if (first == m_markFirst && last == m_markLast)
+        return;
+    m_markFirst = first;
+    m_markLast = last;
+    viewport()->update();
 }
 
 // ---------------------------------------------------------------- events

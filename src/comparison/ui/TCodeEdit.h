@@ -105,6 +105,12 @@ public:
     int ScreenCol(int line, int column) const;
     int CharIndexOfScreenCol(int line, int screenCol) const;
 
+    // Rows first..last framed as one band across the pane (the current block of a
+    // comparison); first < 0 marks nothing.
+    void SetMarkedRows(int first, int last);
+    int MarkedFirst() const { return m_markFirst; }
+    int MarkedLast() const { return m_markLast; }
+
     // Gutter colour as painted now (depends on the focus).
     QColor GutterColor() const;
 
@@ -207,6 +213,8 @@ private:
     bool m_readOnly = false;
     bool m_wantTabs = false;
     int m_highlightDarkness = 125;
+    int m_markFirst = -1;
+    int m_markLast = -1;
 
     QFont m_paintFont;
     int m_charWidth = 8;

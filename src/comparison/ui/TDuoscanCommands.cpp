@@ -41,6 +41,8 @@ TDuoscanCommands::TDuoscanCommands(QObject *parent) : QObject(parent)
     FindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Replace = make(QStringLiteral("&Replace"), QStringLiteral("Replace"));
     Replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    GoToLineCmd = make(QStringLiteral("&Go to Line ..."));
+    GoToLineCmd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
     IgnoreBlanks = make(QStringLiteral("Ignore &Blanks"));
     IgnoreBlanks->setCheckable(true);
@@ -65,6 +67,10 @@ TDuoscanCommands::TDuoscanCommands(QObject *parent) : QObject(parent)
     CompareFiles = make(QStringLiteral("Compare Modified &Files"));
     CompareFiles->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     CompareFiles->setEnabled(false);
+    ParentFolder = make(QStringLiteral("&Parent Folder"), QStringLiteral("Parent Folder"));
+    ParentFolder->setShortcut(QKeySequence(Qt::Key_Backspace));
+    ParentFolder->setEnabled(false);
+    ParentFolder->setVisible(false);
     Next = make(QStringLiteral("Goto &Next Difference"), QStringLiteral("Next Diff"));
     Next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::ALT | Qt::Key_Down)});
     Next->setEnabled(false);

@@ -22,13 +22,13 @@ public:
     // Edit
     QAction *Undo, *Redo, *Cut, *Copy, *Paste;
     // Search
-    QAction *Find, *FindNext, *FindPrevious, *Replace;
+    QAction *Find, *FindNext, *FindPrevious, *Replace, *GoToLineCmd;
     // Options
     QAction *IgnoreBlanks, *IgnoreCase, *ShowDiffsOnly, *HorzSplit, *AddColorCmd, *ModColorCmd,
         *DelColorCmd, *FontCmd;
     // Actions
-    QAction *Compare, *Cancel, *CompareFiles, *Next, *Prev, *CopyBlockSeparator, *CopyBlockRight,
-        *CopyBlockLeft;
+    QAction *Compare, *Cancel, *CompareFiles, *ParentFolder, *Next, *Prev, *CopyBlockSeparator,
+        *CopyBlockRight, *CopyBlockLeft;
     // Help
     QAction *About;
 

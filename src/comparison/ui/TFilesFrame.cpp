@@ -3,6 +3,7 @@
 #include "TCodeEdit.h"
 #include "TDiffReport.h"
 #include "TDuoscanCommands.h"
+#include "HashUnit.h"
 #include "TFindForm.h"
 #include "TReplaceForm.h"
 #include "UserInteraction.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -159,21 +162,40 @@ TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
         SetCaptionModified(i + 1, false);
 
         connect(&pane->Lines(), &TLines::OnChange, this, [this, i] {
+            if (m_rebuilding)
+                return;
+            ++m_changeCount;
             SetCaptionModified(i + 1, true);
             if (m_compared) {
                 std::fill(m_highlightDone.begin(), m_highlightDone.end(), 0);
                 scheduleHighlights();
+                scheduleRecompare();
             }
         });
-        connect(pane, &TCodeEdit::OnCaretPtChange, this, &TFilesFrame::updateCopyBlockEnabled);
+        connect(pane, &TCodeEdit::OnCaretPtChange, this, [this] {
+            updateCopyBlockEnabled();
+            markCurrentDiff();
+        });
         connect(pane, &TCodeEdit::OnPaintLeftMargin, this,
                 [this](QPainter *p, const QRect &r, int, int tag) { paintMargin(p, r, tag); });
         connect(pane, &TCodeEdit::OnDropFiles, this, [this, i](const QString &name, bool &accepted) {
-            accepted = LoadFile(name, i == 0);
-            if (accepted && window()) {
+            const QFileInfo info(name);
+            if (!info.exists() || info.isDir())
+                return;
+            accepted = true;
+            if (window()) {
                 window()->raise();
                 window()->activateWindow();
             }
+            if (!SideEdited(i + 1)) {
+                LoadFile(name, i == 0);
+                return;
+            }
+            // The edits need a question first, which is not asked inside the drop.
+            QTimer::singleShot(0, this, [this, i, name] {
+                if (MayReplace(i + 1))
+                    LoadFile(name, i == 0);
+            });
         });
         connect(pane, &TCodeEdit::OnEnter, this, [this, pane] { paneEntered(pane); });
         connect(pane, &TCodeEdit::OnExit, this, [this, pane] { paneExited(pane); });
@@ -197,8 +219,13 @@ TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
     m_lastActive = m_pane[0];
 
     m_diff.OnProgress = [this](TDiff *, int percent) {
-        m_commands->SetStatus(QStringLiteral("Approx. %1% complete").arg(percent));
+        if (m_active)
+            m_commands->SetStatus(QStringLiteral("Approx. %1% complete").arg(percent));
     };
+    m_recompareTimer = new QTimer(this);
+    m_recompareTimer->setSingleShot(true);
+    m_recompareTimer->setInterval(AutoRecompareDelay);
+    connect(m_recompareTimer, &QTimer::timeout, this, [this] { RecompareEdited(); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (m_active && state == Qt::ApplicationActive)
@@ -268,7 +295,7 @@ void TFilesFrame::ActivateFileView()
     auto open = [this](bool left) {
         const QString title = left ? QStringLiteral("Open File 1") : QStringLiteral("Open File 2");
         const QString name = AskOpenFileName(title, m_commands->Folder(left));
-        if (!name.isEmpty())
+        if (!name.isEmpty() && MayReplace(left ? 1 : 2))
             LoadFile(name, left);
     };
     bind(c.Open1, [open] { open(true); });
@@ -291,6 +318,7 @@ void TFilesFrame::ActivateFileView()
     bind(c.FontCmd, [this] { ChooseFont(); });
     bind(c.Next, [this] { NextDiff(); });
     bind(c.Prev, [this] { PrevDiff(); });
+    bind(c.GoToLineCmd, [this] { GoToLine(); });
     bind(c.CopyBlockRight, [this] { CopyBlockRight(); });
     bind(c.CopyBlockLeft, [this] { CopyBlockLeft(); });
     if (c.EditMenu)
@@ -299,8 +327,10 @@ void TFilesFrame::ActivateFileView()
         if (menu)
             menu->setEnabled(true);
     for (QAction *a : {c.Undo, c.Redo, c.Cut, c.Copy, c.Paste, c.Find, c.FindNext, c.FindPrevious,
-                       c.Replace, c.HorzSplit, c.FontCmd})
+                       c.Replace, c.HorzSplit, c.FontCmd, c.GoToLineCmd})
         a->setEnabled(true);
+    c.ParentFolder->setVisible(false);
+    c.ParentFolder->setEnabled(false);
     updateEditMenu();
     c.CompareFiles->setVisible(false);
     c.CopyBlockSeparator->setVisible(true);
@@ -323,6 +353,14 @@ void TFilesFrame::ActivateFileView()
 
 void TFilesFrame::DeactivateFileView()
 {
+    if (m_comparing) {
+        // The other view takes the window: its result would land on a hidden view
+        // and its status in the other view's status bar.
+        m_compareInvalidated = true;
+        m_diff.Cancel();
+        m_editDiff.Cancel();
+    }
+    m_recompareTimer->stop();
     for (const QMetaObject::Connection &c : std::as_const(m_bindings))
         disconnect(c);
     m_bindings.clear();
@@ -346,7 +384,7 @@ void TFilesFrame::updateCompareEnabled()
 {
     if (!m_active)
         return;
-    const bool ready = m_file[0].lineCount() > 0 && m_file[1].lineCount() > 0;
+    const bool ready = m_loaded[0] && m_loaded[1];
     m_commands->Compare->setEnabled(ready && !m_comparing);
 }
 
@@ -370,6 +408,7 @@ void TFilesFrame::setCaption(int side, const QString &note)
     if (!note.isEmpty())
         text += QStringLiteral("   (") + note + QLatin1Char(')');
     m_caption[side - 1]->setText(text);
+    emit FilesChanged();
 }
 
 // ---------------------------------------------------------------- loading
@@ -383,18 +422,25 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         // The running comparison works on the old text: its result is of no use now.
         m_compareInvalidated = true;
         m_diff.Cancel();
+        m_editDiff.Cancel();
     }
     const int i = left ? 0 : 1;
+    // The other pane keeps its text and its edits, without the comparison's filler rows.
+    if (m_compared)
+        plainPane(1 - i);
     SetCompared(false);
     QString error;
     QString note;
     TTextFile &file = m_file[i];
+    m_loaded[i] = false;
     if (!file.load(fileName, &error)) {
         file.clear();
         note = error;
     } else if (looksBinary(file)) {
         file.clear();
         note = QStringLiteral("binary file - not shown");
+    } else {
+        m_loaded[i] = true;
     }
     m_path[i] = info.absoluteFilePath();
     m_stamp[i] = info.lastModified();
@@ -431,8 +477,8 @@ void TFilesFrame::CheckFilesChanged()
         if (info.lastModified() == m_stamp[i] && m_captionNote[i].isEmpty())
             continue;
         // Edits in the pane would be lost by the reload: ask first.
-        if (m_captionModified[i]) {
-            const auto answer = UserInteraction::current().confirm(
+        if (SideEdited(i + 1)) {
+            const auto answer = UserInteraction::current().confirmDiscard(
                 QStringLiteral("Duoscan"),
                 QStringLiteral("%1\nhas been changed by another program.\nReload it and lose your changes?")
                     .arg(m_path[i]),
@@ -450,16 +496,18 @@ void TFilesFrame::CheckFilesChanged()
 
 bool TFilesFrame::CompareFiles()
 {
-    if (m_comparing || m_file[0].lineCount() < 1 || m_file[1].lineCount() < 1)
+    // An empty file compares like any other; a side without a readable text does not.
+    if (m_comparing || !m_loaded[0] || !m_loaded[1])
         return false;
-    if (m_pane[0]->Lines().Modified() || m_pane[1]->Lines().Modified()) {
-        const auto answer = UserInteraction::current().confirm(
+    if (SideEdited(1) || SideEdited(2)) {
+        const auto answer = UserInteraction::current().confirmDiscard(
             QStringLiteral("Duoscan"),
             QStringLiteral("Changes will be lost if you proceed with this compare.\nContinue? ..."),
             UserInteraction::YesNo);
         if (answer != UserInteraction::Yes)
             return false;
     }
+    m_recompareTimer->stop();
     m_pane[0]->SetColor(palette().color(QPalette::Base));
     m_pane[1]->SetColor(palette().color(QPalette::Base));
     const bool ignoreCase = m_commands->IgnoreCase->isChecked();
@@ -480,6 +528,9 @@ bool TFilesFrame::CompareFiles()
         return false;
 
     m_compared = true;
+    m_editedCompare = false;
+    m_editedText[0].clear();
+    m_editedText[1].clear();
     ShowDiffs();
     SetCompared(true);
     SetCaptionModified(1, false);
@@ -491,6 +542,7 @@ bool TFilesFrame::CompareFiles()
         m_commands->Prev->setEnabled(true);
         m_commands->SaveReport->setEnabled(true);
     }
+    GoToFirstDifference();
     emit ComparisonShown(m_path[0], m_path[1]);
     return true;
 }
@@ -498,6 +550,7 @@ bool TFilesFrame::CompareFiles()
 void TFilesFrame::CancelCompare()
 {
     m_diff.Cancel();
+    m_editDiff.Cancel();
     m_commands->SetStatus(QStringLiteral("Compare cancelled."));
 }
 
@@ -510,8 +563,11 @@ void TFilesFrame::applyGutter(TCodeEdit *pane, qsizetype lineCount)
 void TFilesFrame::ShowDiffs()
 {
     const TDuoscanCommands &c = *m_commands;
-    m_rows.build(m_diff.Changes(), qint32(m_file[0].lineCount()), qint32(m_file[1].lineCount()),
+    QScopedValueRollback rebuilding(m_rebuilding, true);
+    m_rows.build(shownChanges(), qint32(sourceCount(0)), qint32(sourceCount(1)),
                  c.ShowDiffsOnly->isChecked());
+    // Texts compared after editing stay edited (unsaved) while they are shown.
+    const bool edited[2] = {m_editedCompare && m_captionModified[0], m_editedCompare && m_captionModified[1]};
     TDiffColors colors;
     const QColor window = m_pane[0]->Color();
     colors.Window = window.rgb() & 0xFFFFFF;
@@ -531,18 +587,18 @@ void TFilesFrame::ShowDiffs()
         });
         left.Clear();
         right.Clear();
-        applyGutter(m_pane[0], m_file[0].lineCount());
-        applyGutter(m_pane[1], m_file[1].lineCount());
+        applyGutter(m_pane[0], sourceCount(0));
+        applyGutter(m_pane[1], sourceCount(1));
         left.Reserve(count);
         right.Reserve(count);
         for (int r = 0; r < count; ++r) {
             const TDiffRow &row = m_rows.row(r);
             const QColor color = row.Kind == rkEqual ? window : QColor::fromRgb(colors.forKind(row.Kind));
-            const int li = left.Add(row.hasLeft() ? m_file[0].lineText(row.Line1) : QString());
+            const int li = left.Add(row.hasLeft() ? sourceLine(0, row.Line1) : QString());
             TLineObj &lo = left.GetLineObj(li);
             lo.Color = color;
             lo.Tag = row.Tag1();
-            const int ri = right.Add(row.hasRight() ? m_file[1].lineText(row.Line2) : QString());
+            const int ri = right.Add(row.hasRight() ? sourceLine(1, row.Line2) : QString());
             TLineObj &ro = right.GetLineObj(ri);
             ro.Color = color;
             ro.Tag = row.Tag2();
@@ -550,12 +606,18 @@ void TFilesFrame::ShowDiffs()
     }
     left.SetModified(false);
     right.SetModified(false);
-    SetCaptionModified(1, false);
-    SetCaptionModified(2, false);
+    // Undo steps point into the rows they were made on.
+    m_pane[0]->UndoStore().Clear();
+    m_pane[1]->UndoStore().Clear();
+    m_pane[0]->SetMarkedRows(-1, -1);
+    m_pane[1]->SetMarkedRows(-1, -1);
+    SetCaptionModified(1, edited[0]);
+    SetCaptionModified(2, edited[1]);
     m_highlightDone.assign(size_t(count), 0);
     BuildDiffMarker();
     m_strip->update();
-    m_summary = m_rows.summaryText(c.IgnoreCase->isChecked(), c.IgnoreBlanks->isChecked());
+    m_summary = SummaryText(m_rows.added(), m_rows.modified(), m_rows.deleted(), c.IgnoreCase->isChecked(),
+                            c.IgnoreBlanks->isChecked());
     m_commands->SetStatus(m_summary);
     scheduleHighlights();
 }
@@ -565,6 +627,12 @@ void TFilesFrame::SetCompared(bool value)
     m_compared = value;
     m_strip->setVisible(value);
     if (!value) {
+        m_recompareTimer->stop();
+        m_editedCompare = false;
+        m_editedText[0].clear();
+        m_editedText[1].clear();
+        for (TCodeEdit *pane : m_pane)
+            pane->SetMarkedRows(-1, -1);
         m_rows.clear();
         m_highlightDone.clear();
         m_diffMarker = QImage();
@@ -718,6 +786,7 @@ void TFilesFrame::syncScroll(TCodeEdit *source)
         m_syncing = true;
         TCodeEdit *other = source == m_pane[0] ? m_pane[1] : m_pane[0];
         other->ScrollToLine(source->TopLine());
+        other->horizontalScrollBar()->setValue(source->LeftCol());
         m_syncing = false;
     }
     if (m_compared) {
@@ -790,9 +859,9 @@ void TFilesFrame::NextDiff()
     int end = line;
     while (end + 1 < n && color(end + 1) == block)
         ++end;
-    if (end + 1 >= pane->TopLine() + pane->VisibleLines())
-        pane->ScrollToLine(line);
+    scrollBlockIntoView(pane, line, end);
     updateCopyBlockEnabled();
+    markCurrentDiff();
 }
 
 void TFilesFrame::PrevDiff()
@@ -815,10 +884,13 @@ void TFilesFrame::PrevDiff()
         return;
     }
     const QColor block = color(line);
+    const int end = line;
     while (line > 0 && color(line - 1) == block)
         --line;
     pane->MoveCaret(QPoint(0, line));
+    scrollBlockIntoView(pane, line, end);
     updateCopyBlockEnabled();
+    markCurrentDiff();
 }
 
 void TFilesFrame::CopyBlockRight()
@@ -906,8 +978,7 @@ void TFilesFrame::copyBlock(TCodeEdit *from, TCodeEdit *to)
 
 bool TFilesFrame::SaveFile(int sideNo)
 {
-    TCodeEdit *pane = m_pane[sideNo - 1];
-    if (!pane->Lines().Modified())
+    if (!SideEdited(sideNo))
         return false;
     const QString name = AskSaveFileName(m_path[sideNo - 1]);
     if (name.isEmpty())
@@ -918,14 +989,7 @@ bool TFilesFrame::SaveFile(int sideNo)
 bool TFilesFrame::SaveFileAs(int sideNo, const QString &path)
 {
     const int i = sideNo - 1;
-    const TLines &lines = m_pane[i]->Lines();
-    QStringList out;
-    out.reserve(lines.Count());
-    for (int r = 0; r < lines.Count(); ++r) {
-        const TLineObj &obj = lines.GetLineObj(r);
-        if (!m_compared || obj.Tag != 0 || obj.Modified)
-            out.append(lines.Get(r));
-    }
+    const QStringList out = FileLines(sideNo);
     QString error;
     bool ok;
     if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty())
@@ -967,6 +1031,12 @@ bool TFilesFrame::WriteReport(const QString &path)
     if (left.Count() == m_rows.rowCount() && right.Count() == m_rows.rowCount())
         text = [&](qsizetype row, int sideNo) {
             return (sideNo == 1 ? left : right).Get(int(row)).toUtf8();
+        };
+    else if (m_editedCompare)
+        text = [&](qsizetype row, int sideNo) {
+            const TDiffRow &d = m_rows.row(row);
+            const qsizetype line = sideNo == 1 ? d.Line1 : d.Line2;
+            return line < sourceCount(sideNo - 1) ? sourceLine(sideNo - 1, line).toUtf8() : QByteArray();
         };
     else
         text = TDiffReport::fileText(m_rows, m_file[0], m_file[1]);
@@ -1194,4 +1264,404 @@ void TFilesFrame::ChooseFont()
                                             QFontDialog::MonospacedFonts);
     if (ok)
         SetPaneFont(font);
+}
+
+// ---------------------------------------------------------------- edited texts
+
+qsizetype TFilesFrame::sourceCount(int i) const
+{
+    return m_editedCompare ? m_editedText[i].size() : m_file[i].lineCount();
+}
+
+QString TFilesFrame::sourceLine(int i, qsizetype line) const
+{
+    return m_editedCompare ? m_editedText[i].at(line) : m_file[i].lineText(line);
+}
+
+const std::vector<TDiffChange> &TFilesFrame::shownChanges() const
+{
+    return m_editedCompare ? m_editedChanges : m_diff.Changes();
+}
+
+bool TFilesFrame::SideEdited(int side) const
+{
+    // Emptying a pane clears its store without marking it modified; the caption
+    // follows every change.
+    return m_captionModified[side - 1] || m_pane[side - 1]->Lines().Modified();
+}
+
+QStringList TFilesFrame::FileLines(int side) const
+{
+    return fileLines(side - 1, nullptr, nullptr);
+}
+
+// A row holds a line of the file when it carries a file line number or was typed
+// by the user; the rest are filler rows. Lines Show Diffs Only left out of view go
+// back in before the first row that follows them in the file.
+QStringList TFilesFrame::fileLines(int i, std::vector<char> *modified, std::vector<int> *rowLine) const
+{
+    const TLines &lines = m_pane[i]->Lines();
+    const int count = lines.Count();
+    QStringList out;
+    out.reserve(count);
+    if (modified)
+        modified->clear();
+    if (rowLine)
+        rowLine->assign(size_t(count), 0);
+    if (!m_compared) {
+        for (int r = 0; r < count; ++r) {
+            out.append(lines.Get(r));
+            if (modified)
+                modified->push_back(lines.GetLineObj(r).Modified ? 1 : 0);
+            if (rowLine)
+                (*rowLine)[size_t(r)] = r;
+        }
+        return out;
+    }
+    const qsizetype n = sourceCount(i);
+    std::vector<char> shown(size_t(n), 0);
+    for (const TDiffRow &row : m_rows.rows()) {
+        const bool has = i == 0 ? row.hasLeft() : row.hasRight();
+        const qint32 line = i == 0 ? row.Line1 : row.Line2;
+        if (has && line >= 0 && line < n)
+            shown[size_t(line)] = 1;
+    }
+    qsizetype next = 0;
+    auto hiddenBefore = [&](qsizetype limit) {
+        for (; next < limit && next < n; ++next) {
+            if (shown[size_t(next)])
+                continue;
+            out.append(sourceLine(i, next));
+            if (modified)
+                modified->push_back(0);
+        }
+    };
+    for (int r = 0; r < count; ++r) {
+        const TLineObj &obj = lines.GetLineObj(r);
+        if (obj.Tag > 0)
+            hiddenBefore(obj.Tag - 1);
+        if (rowLine)
+            (*rowLine)[size_t(r)] = int(out.size());
+        if (obj.Tag != 0 || obj.Modified) {
+            out.append(lines.Get(r));
+            if (modified)
+                modified->push_back(obj.Modified ? 1 : 0);
+        }
+    }
+    hiddenBefore(n);
+    return out;
+}
+
+// Turns a pane of the comparison back into the plain text of its file, edits kept.
+void TFilesFrame::plainPane(int i)
+{
+    TCodeEdit *pane = m_pane[i];
+    const bool edited = SideEdited(i + 1);
+    std::vector<char> modified;
+    std::vector<int> rowLine;
+    const QStringList text = fileLines(i, &modified, &rowLine);
+    const QPoint caret = pane->CaretPos();
+    const int above = caret.y() - pane->TopLine();
+    const int caretLine = caret.y() >= 0 && size_t(caret.y()) < rowLine.size() ? rowLine[size_t(caret.y())] : 0;
+    TLines &lines = pane->Lines();
+    {
+        QScopedValueRollback rebuilding(m_rebuilding, true);
+        lines.Assign(text);
+        if (edited) {
+            lines.SetModified(true);
+            for (int r = 0; r < lines.Count(); ++r)
+                lines.GetLineObj(r).Modified = modified[size_t(r)] != 0;
+        }
+    }
+    pane->SetMarkedRows(-1, -1);
+    pane->SetAutoLineNum(true);
+    pane->MoveCaret(QPoint(caret.x(), caretLine));
+    pane->ScrollToLine(std::max(0, caretLine - above));
+    SetCaptionModified(i + 1, edited);
+}
+
+bool TFilesFrame::saveInPlace(int side)
+{
+    QString path = m_path[side - 1];
+    if (path.isEmpty())
+        path = AskSaveFileName(QString());
+    return !path.isEmpty() && SaveFileAs(side, path);
+}
+
+bool TFilesFrame::MayReplace(int side)
+{
+    for (int s = 1; s <= 2; ++s) {
+        if ((side != 0 && s != side) || !SideEdited(s))
+            continue;
+        const QString name = m_path[s - 1].isEmpty() ? QStringLiteral("File %1").arg(s) : m_path[s - 1];
+        const auto answer = UserInteraction::current().confirmDiscard(
+            QStringLiteral("Duoscan"), QStringLiteral("Save changes to\n") + name + QStringLiteral(" ?  "),
+            UserInteraction::SaveDiscardCancel);
+        if (answer == UserInteraction::Cancel)
+            return false;
+        if (answer == UserInteraction::Yes && !saveInPlace(s))
+            return false;
+    }
+    return true;
+}
+
+void TFilesFrame::scheduleRecompare()
+{
+    if (!m_compared || m_comparing)
+        return;
+    for (int i = 0; i < 2; ++i)
+        if (sourceCount(i) > AutoRecompareMaxLines || m_pane[i]->Lines().Count() > 2 * AutoRecompareMaxLines)
+            return;
+    m_recompareTimer->start();
+}
+
+bool TFilesFrame::RecompareEdited(bool anySize)
+{
+    m_recompareTimer->stop();
+    if (!m_compared || m_comparing)
+        return false;
+    TCodeEdit *active = ActivePane();
+    const int ai = active == m_pane[0] ? 0 : 1;
+    std::vector<int> rowLine;
+    QStringList text[2];
+    for (int i = 0; i < 2; ++i) {
+        text[i] = fileLines(i, nullptr, i == ai ? &rowLine : nullptr);
+        if (!anySize && text[i].size() > AutoRecompareMaxLines)
+            return false;
+    }
+    const QPoint caret = active->CaretPos();
+    const bool caretInside = caret.y() >= 0 && size_t(caret.y()) < rowLine.size();
+    const int caretLine = caretInside ? rowLine[size_t(caret.y())] : 0;
+    const int above = caret.y() - active->TopLine();
+    const int leftCol = active->LeftCol();
+    const bool ignoreCase = m_commands->IgnoreCase->isChecked();
+    const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    std::vector<quint32> hashes[2];
+    for (int i = 0; i < 2; ++i) {
+        hashes[i].reserve(size_t(text[i].size()));
+        for (const QString &line : std::as_const(text[i]))
+            hashes[i].push_back(HashLine(line, ignoreCase, ignoreBlanks));
+    }
+    const int changes = m_changeCount;
+    m_comparing = true;
+    m_compareInvalidated = false;
+    bool ok = m_editDiff.Compare(hashes[0].data(), hashes[1].data(), qint32(hashes[0].size()),
+                                 qint32(hashes[1].size()));
+    m_comparing = false;
+    // Typing while it ran changed the texts: compare again once the typing stops.
+    if (ok && changes != m_changeCount) {
+        scheduleRecompare();
+        return false;
+    }
+    if (!ok || m_compareInvalidated || !m_compared)
+        return false;
+
+    m_editedChanges = m_editDiff.Changes();
+    m_editedText[0] = std::move(text[0]);
+    m_editedText[1] = std::move(text[1]);
+    m_editedCompare = true;
+    TDiffRows fresh;
+    fresh.build(m_editedChanges, qint32(m_editedText[0].size()), qint32(m_editedText[1].size()),
+                m_commands->ShowDiffsOnly->isChecked());
+    // Rows that stay where they are only change colour: the panes keep their text,
+    // caret and undo steps.
+    if (recolourInPlace(fresh))
+        return true;
+    ShowDiffs();
+    // Back to the same line of the text, at the same height in the pane.
+    int row = -1;
+    for (qsizetype r = 0; r < m_rows.rowCount(); ++r) {
+        const TDiffRow &d = m_rows.row(r);
+        const bool has = ai == 0 ? d.hasLeft() : d.hasRight();
+        const qint32 line = ai == 0 ? d.Line1 : d.Line2;
+        if (has && line >= caretLine) {
+            row = int(r);
+            break;
+        }
+    }
+    if (row < 0)
+        row = std::max(0, int(m_rows.rowCount()) - 1);
+    active->MoveCaret(QPoint(caret.x(), row));
+    active->ScrollToLine(std::max(0, row - above));
+    active->horizontalScrollBar()->setValue(leftCol);
+    syncScroll(active);
+    markCurrentDiff();
+    updateCopyBlockEnabled();
+    return true;
+}
+
+bool TFilesFrame::recolourInPlace(const TDiffRows &fresh)
+{
+    const int count = int(fresh.rowCount());
+    TLines *lines[2] = {&m_pane[0]->Lines(), &m_pane[1]->Lines()};
+    if (lines[0]->Count() != count || lines[1]->Count() != count)
+        return false;
+    for (int r = 0; r < count; ++r) {
+        const TDiffRow &row = fresh.row(r);
+        for (int i = 0; i < 2; ++i) {
+            const TLineObj &obj = lines[i]->GetLineObj(r);
+            const bool filler = obj.Tag == 0 && !obj.Modified;
+            const bool has = i == 0 ? row.hasLeft() : row.hasRight();
+            if (filler == has)
+                return false;
+            if (has && lines[i]->Get(r) != m_editedText[i].at(i == 0 ? row.Line1 : row.Line2))
+                return false;
+        }
+    }
+    const TDuoscanCommands &c = *m_commands;
+    const QColor window = m_pane[0]->Color();
+    for (int r = 0; r < count; ++r) {
+        const TDiffRow &row = fresh.row(r);
+        QColor color = window;
+        if (row.Kind == rkAdd)
+            color = c.AddColor;
+        else if (row.Kind == rkModify)
+            color = c.ModColor;
+        else if (row.Kind == rkDelete)
+            color = c.DelColor;
+        for (int i = 0; i < 2; ++i) {
+            TLineObj &obj = lines[i]->GetLineObj(r);
+            obj.Color = color;
+            obj.Tag = i == 0 ? row.Tag1() : row.Tag2();
+            obj.Modified = false;
+            obj.Highlights.clear();
+        }
+    }
+    m_rows = fresh;
+    m_highlightDone.assign(size_t(count), 0);
+    BuildDiffMarker();
+    m_strip->update();
+    m_summary = SummaryText(m_rows.added(), m_rows.modified(), m_rows.deleted(), c.IgnoreCase->isChecked(),
+                            c.IgnoreBlanks->isChecked());
+    if (m_active)
+        m_commands->SetStatus(m_summary);
+    for (TCodeEdit *pane : m_pane)
+        pane->viewport()->update();
+    scheduleHighlights();
+    markCurrentDiff();
+    updateCopyBlockEnabled();
+    return true;
+}
+
+void TFilesFrame::RefreshDisplay()
+{
+    if (!m_compared)
+        return;
+    if (SideEdited(1) || SideEdited(2))
+        RecompareEdited(true);
+    else
+        ShowDiffs();
+}
+
+// ---------------------------------------------------------------- current difference
+
+int TFilesFrame::CurrentDiffFirst() const
+{
+    return m_pane[0]->MarkedFirst();
+}
+
+int TFilesFrame::CurrentDiffLast() const
+{
+    return m_pane[0]->MarkedLast();
+}
+
+void TFilesFrame::markCurrentDiff()
+{
+    int first = -1, last = -1;
+    const TCodeEdit *pane = ActivePane();
+    if (IsOnDiff(pane)) {
+        const TLines &lines = pane->Lines();
+        const int caret = pane->CaretPos().y();
+        const QColor color = lines.GetLineObj(caret).Color;
+        first = last = caret;
+        while (first > 0 && lines.GetLineObj(first - 1).Color == color)
+            --first;
+        while (last + 1 < lines.Count() && lines.GetLineObj(last + 1).Color == color)
+            ++last;
+    }
+    for (TCodeEdit *p : m_pane)
+        p->SetMarkedRows(first, last);
+}
+
+void TFilesFrame::scrollBlockIntoView(TCodeEdit *pane, int first, int last)
+{
+    const int page = std::max(1, pane->VisibleLines());
+    const int top = pane->TopLine();
+    if (first >= top && last < top + page)
+        return;
+    const int height = last - first + 1;
+    // A little of what comes before, so the block is seen in its place.
+    const int context = height >= page ? 0 : std::min(3, (page - height) / 2);
+    pane->ScrollToLine(std::max(0, first - context));
+}
+
+void TFilesFrame::GoToFirstDifference()
+{
+    if (!m_compared || m_rows.added() + m_rows.modified() + m_rows.deleted() == 0)
+        return;
+    TCodeEdit *pane = ActivePane();
+    pane->MoveCaret(QPoint(0, 0));
+    if (!IsOnDiff(pane)) {
+        NextDiff();
+        return;
+    }
+    markCurrentDiff();
+    scrollBlockIntoView(pane, CurrentDiffFirst(), CurrentDiffLast());
+}
+
+// ---------------------------------------------------------------- go to line
+
+void TFilesFrame::GoToLine()
+{
+    TCodeEdit *pane = ActivePane();
+    const qsizetype count = m_compared ? sourceCount(side(pane) - 1) : pane->Lines().Count();
+    QString value;
+    if (!UserInteraction::current().inputBox(QStringLiteral("Go to Line"),
+                                             QStringLiteral("Line number (1 - %1):").arg(count), value))
+        return;
+    bool ok = false;
+    const int lineNo = value.trimmed().toInt(&ok);
+    if (!ok || !GoToLine(lineNo))
+        beep();
+}
+
+bool TFilesFrame::GoToLine(int lineNo)
+{
+    TCodeEdit *pane = ActivePane();
+    const TLines &lines = pane->Lines();
+    if (lineNo < 1 || lines.Count() == 0)
+        return false;
+    int row = -1;
+    if (m_compared) {
+        // Rows carry their file line numbers; a line Show Diffs Only keeps out of
+        // view lands on the next row shown.
+        for (int r = 0; r < lines.Count() && row < 0; ++r)
+            if (lines.GetLineObj(r).Tag >= lineNo)
+                row = r;
+    } else if (lineNo <= lines.Count()) {
+        row = lineNo - 1;
+    }
+    if (row < 0)
+        return false;
+    pane->setFocus();
+    m_lastActive = pane;
+    pane->MoveCaret(QPoint(0, row));
+    if (row < pane->TopLine() || row >= pane->TopLine() + pane->VisibleLines())
+        pane->ScrollToLine(std::max(0, row - pane->VisibleLines() / 2));
+    return true;
+}
+
+// ---------------------------------------------------------------- summary
+
+QString TFilesFrame::SummaryText(qint32 added, qint32 modified, qint32 deleted, bool ignoreCase, bool ignoreBlanks)
+{
+    const QString options = TDiffRows::optionText(ignoreCase, ignoreBlanks);
+    if (added == 0 && modified == 0 && deleted == 0)
+        return QStringLiteral("  No differences.  %1").arg(options);
+    auto count = [](qint32 n, const QString &what) {
+        return QStringLiteral("%1 %2 %3").arg(n).arg(n == 1 ? QStringLiteral("line") : QStringLiteral("lines"), what);
+    };
+    return QStringLiteral("  %1, %2, %3.  %4")
+        .arg(count(added, QStringLiteral("added")), count(modified, QStringLiteral("modified")),
+             count(deleted, QStringLiteral("deleted")), options);
 }

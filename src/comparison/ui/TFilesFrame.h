@@ -19,6 +19,7 @@
 
 class QLabel;
 class QSplitter;
+class QTimer;
 class TCodeEdit;
 class TDuoscanCommands;
 class TOverviewStrip;
@@ -52,6 +53,34 @@ public:
     void CopyBlockLeft();
     // Side 1 or 2: asks for the file name, writes and reloads that side.
     bool SaveFile(int side);
+    // The text side 1 or 2 is saved as: the pane without its filler rows, plus the
+    // unchanged lines that Show Diffs Only keeps out of view.
+    QStringList FileLines(int side) const;
+    // The side's text was changed since it was loaded, saved or compared.
+    bool SideEdited(int side) const;
+    // Before a side's text is replaced (side 1 or 2, 0 for both): asks Save / Discard /
+    // Cancel for every edited side; false when the user cancelled or a save failed.
+    bool MayReplace(int side);
+    // Puts the caret on file line lineNo (1-based) of the active pane; the command asks.
+    bool GoToLine(int lineNo);
+    void GoToLine();
+    // Compares the edited texts of both panes and shows the result in place, caret
+    // and scroll position kept; false when there is nothing to compare or a side is
+    // too large for that (see AutoRecompareMaxLines).
+    bool RecompareEdited(bool anySize = false);
+    // Shows the comparison again with the current options; edited texts are compared
+    // as they stand rather than thrown away.
+    void RefreshDisplay();
+    // Recompare after typing happens on texts up to this many lines a side.
+    static constexpr int AutoRecompareMaxLines = 20000;
+    // Quiet time after the last edit before that recompare (milliseconds).
+    static constexpr int AutoRecompareDelay = 600;
+    // The marked current difference of the panes (rows), first < 0 when none.
+    int CurrentDiffFirst() const;
+    int CurrentDiffLast() const;
+    // Status-bar summary of a comparison ("1 line added, 2 lines modified, ...").
+    static QString SummaryText(qint32 added, qint32 modified, qint32 deleted, bool ignoreCase,
+                               bool ignoreBlanks);
     // Writes a side to path (filler rows left out) and loads it again.
     bool SaveFileAs(int side, const QString &path);
     bool SaveReport();
@@ -105,6 +134,8 @@ signals:
     // A comparison finished or a side was loaded (the window refreshes its title and
     // the recent list).
     void ComparisonShown(const QString &file1, const QString &file2);
+    // A side was loaded, or a side's file was replaced (the window retitles itself).
+    void FilesChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -133,6 +164,17 @@ private:
     void bind(QAction *action, std::function<void()> handler);
     void updateEditMenu();
     void applyGutter(TCodeEdit *pane, qsizetype lineCount);
+    QStringList fileLines(int i, std::vector<char> *modified, std::vector<int> *rowLine) const;
+    const std::vector<TDiffChange> &shownChanges() const;
+    void plainPane(int i);
+    bool saveInPlace(int side);
+    qsizetype sourceCount(int i) const;
+    QString sourceLine(int i, qsizetype line) const;
+    bool recolourInPlace(const TDiffRows &fresh);
+    void markCurrentDiff();
+    void scrollBlockIntoView(TCodeEdit *pane, int first, int last);
+    void GoToFirstDifference();
+    void scheduleRecompare();
 
     TDuoscanCommands *m_commands;
     TDiff m_diff;
@@ -164,4 +206,13 @@ private:
     QPointer<TCodeEdit> m_lastActive;
     int m_beeps = 0;
     QList<QMetaObject::Connection> m_bindings;
+    bool m_loaded[2] = {false, false};
+    // The last comparison was made on the edited texts below, not on the files.
+    bool m_editedCompare = false;
+    QStringList m_editedText[2];
+    std::vector<TDiffChange> m_editedChanges;
+    TDiff m_editDiff;
+    int m_changeCount = 0;
+    QTimer *m_recompareTimer;
+    bool m_rebuilding = false;
 };

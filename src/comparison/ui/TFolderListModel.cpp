@@ -4,6 +4,7 @@
 #include "TFolderList.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <QPalette>
 #include <QStyle>
@@ -52,6 +53,12 @@ QColor TFolderListModel::rowColor(int row) const
     return QApplication::palette().color(QPalette::Base);
 }
 
+void TFolderListModel::rowChanged(int row)
+{
+    if (row >= 0 && row < rowCount())
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 QVariant TFolderListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list->count())
@@ -74,9 +81,27 @@ QVariant TFolderListModel::data(const QModelIndex &index, int role) const
         break;
     case Qt::BackgroundRole:
         return rowColor(index.row());
+    case Qt::FontRole:
+        if (rec.Checking) {
+            // Its contents are being compared: shown as alike until that is known.
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        break;
+    case Qt::ForegroundRole:
+        if (rec.Checking)
+            return QColor(Qt::darkGray);
+        break;
     case Qt::TextAlignmentRole:
         return int(index.column() == colName ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ToolTipRole:
+        if (rec.Checking)
+            return QStringLiteral("Comparing the contents ...");
+        if (rec.IsDir && rec.EntryKind == ekModified)
+            return QStringLiteral("The contents of this folder differ");
+        if (index.column() == colName && !rec.isPlaceholder())
+            return rec.Name;
         if (index.column() == colSize && !rec.IsDir && !rec.isPlaceholder())
             return QStringLiteral("%1 bytes").arg(QLocale().toString(rec.Size));
         break;

@@ -25,6 +25,8 @@ public:
     void beginRefresh() { beginResetModel(); }
     void endRefresh() { endResetModel(); }
     QColor rowColor(int row) const;
+    // One row's data changed (its kind became known).
+    void rowChanged(int row);
 
     static QString formatSize(qint64 size);
     static QString formatTime(const QDateTime &time);

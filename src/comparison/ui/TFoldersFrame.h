@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFolderList.h"
+#include "TContentCheck.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -33,8 +34,19 @@ public:
     // Shows path on one side and starts watching it; false when it is no folder.
     bool SetFolder(const QString &path, bool left);
     void CompareFolders();
-    // Opens the selected modified pair in the file view (through OnOpenFilePair).
+    // Opens the selected modified pair in the file view (through OnOpenFilePair),
+    // or goes into the selected pair of folders.
     void OpenModifiedPair();
+    // Shows the sub-folders of row (a folder on both sides) and compares them.
+    bool DescendInto(int row);
+    // Back to the folders shown before the last DescendInto, that row selected.
+    bool ParentFolder();
+    bool CanGoUp() const { return !m_descent.isEmpty(); }
+    // The contents of pairs are still being compared in the background.
+    bool Checking() const { return m_check->running(); }
+    const TFolderCounts &Counts() const { return m_counts; }
+    // The text shown in an empty grid while no folder was chosen.
+    static QString HintText(bool left);
 
     bool Compared() const { return m_compared; }
     QString SummaryText() const { return m_summary; }
@@ -50,6 +62,10 @@ public:
     // Set by the window: switch to the file view and compare these two files.
     std::function<void(const QString &file1, const QString &file2)> OnOpenFilePair;
 
+signals:
+    // A side shows another folder (the window retitles itself).
+    void FoldersChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -59,6 +75,10 @@ private:
     void gridClicked(bool left);
     void bind(QAction *action, std::function<void()> handler);
     void fitColumns();
+    void contentChecked(int row, bool differs);
+    void startContentCheck();
+    bool isFolderPair(int row) const;
+    void showSummary();
 
     TDuoscanCommands *m_commands;
     TFolderList m_list[2];
@@ -73,4 +93,14 @@ private:
     bool m_active = false;
     bool m_syncing = false;
     QList<QMetaObject::Connection> m_bindings;
+    TContentCheck *m_check;
+    int m_nameWidth = 0;
+    bool m_descending = false;
+    TFolderCounts m_counts;
+    struct Descent
+    {
+        QString Folder1, Folder2;
+        int Row;
+    };
+    QList<Descent> m_descent;
 };

@@ -73,11 +73,10 @@ TMainForm::TMainForm(const QString &settingsFile, QWidget *parent)
     connect(c.FolderView, &QAction::triggered, this, [this](bool checked) {
         m_commands->FolderView->setChecked(!checked);
         mnuFolderClick();
+        if (FolderViewShown())
+            offerFoldersOfFiles();
     });
-    connect(c.ShowDiffsOnly, &QAction::triggered, this, [this] {
-        if (m_files->Compared())
-            m_files->ShowDiffs();
-    });
+    connect(c.ShowDiffsOnly, &QAction::triggered, this, [this] { m_files->RefreshDisplay(); });
     connect(c.AddColorCmd, &QAction::triggered, this,
             [this] { chooseColor(m_commands->AddColor, QStringLiteral("Line Added Color")); });
     connect(c.ModColorCmd, &QAction::triggered, this,
@@ -92,6 +91,8 @@ TMainForm::TMainForm(const QString &settingsFile, QWidget *parent)
         m_status->repaint();
     });
     connect(m_files, &TFilesFrame::ComparisonShown, this, &TMainForm::rememberComparison);
+    connect(m_files, &TFilesFrame::FilesChanged, this, &TMainForm::updateTitle);
+    connect(m_folders, &TFoldersFrame::FoldersChanged, this, &TMainForm::updateTitle);
     m_folders->OnOpenFilePair = [this](const QString &a, const QString &b) { openFilePair(a, b); };
 
     AskColor = [this](const QColor &initial, const QString &title) {
@@ -127,6 +128,8 @@ void TMainForm::buildMenus()
 
     c.SearchMenu = menuBar()->addMenu(QStringLiteral("&Search"));
     c.SearchMenu->addActions({c.Find, c.FindNext, c.FindPrevious, c.Replace});
+    c.SearchMenu->addSeparator();
+    c.SearchMenu->addAction(c.GoToLineCmd);
 
     c.OptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
     c.OptionsMenu->addActions({c.IgnoreBlanks, c.IgnoreCase, c.ShowDiffsOnly, c.HorzSplit});
@@ -136,7 +139,7 @@ void TMainForm::buildMenus()
     c.OptionsMenu->addAction(c.FontCmd);
 
     QMenu *actions = menuBar()->addMenu(QStringLiteral("&Actions"));
-    actions->addActions({c.Compare, c.Cancel, c.CompareFiles});
+    actions->addActions({c.Compare, c.Cancel, c.CompareFiles, c.ParentFolder});
     actions->addSeparator();
     actions->addActions({c.Next, c.Prev, c.CopyBlockSeparator, c.CopyBlockRight, c.CopyBlockLeft});
 
@@ -225,6 +228,54 @@ void TMainForm::mnuFolderClick()
         c.FolderView->setIcon(DuoscanGlyph(12));
         m_files->ActivateFileView();
     }
+    updateTitle();
+}
+
+QString TMainForm::TitleFor(const QString &path1, const QString &path2)
+{
+    const QString program = QStringLiteral("Duoscan");
+    const QFileInfo a(path1), b(path2);
+    QString name1 = path1.isEmpty() ? QString() : a.fileName();
+    QString name2 = path2.isEmpty() ? QString() : b.fileName();
+    // Two files of one name: their folders tell them apart.
+    if (!name1.isEmpty() && name1 == name2) {
+        name1 = a.dir().dirName() + QLatin1Char('/') + name1;
+        name2 = b.dir().dirName() + QLatin1Char('/') + name2;
+    }
+    if (name1.isEmpty() && name2.isEmpty())
+        return program;
+    if (name1.isEmpty() || name2.isEmpty())
+        return (name1.isEmpty() ? name2 : name1) + QStringLiteral(" - ") + program;
+    return name1 + QStringLiteral(" \u2194 ") + name2 + QStringLiteral(" - ") + program;
+}
+
+void TMainForm::updateTitle()
+{
+    if (FolderViewShown())
+        setWindowTitle(TitleFor(m_folders->FolderPath(true), m_folders->FolderPath(false)));
+    else
+        setWindowTitle(TitleFor(m_files->FileName(1), m_files->FileName(2)));
+}
+
+// F6 from two compared files, with no folders chosen yet: offer their folders.
+void TMainForm::offerFoldersOfFiles()
+{
+    const QString file1 = m_files->FileName(1), file2 = m_files->FileName(2);
+    if (file1.isEmpty() || file2.isEmpty() || !m_folders->FolderPath(true).isEmpty()
+        || !m_folders->FolderPath(false).isEmpty())
+        return;
+    const QString dir1 = QFileInfo(file1).absolutePath(), dir2 = QFileInfo(file2).absolutePath();
+    if (dir1 == dir2 || !QFileInfo(dir1).isDir() || !QFileInfo(dir2).isDir())
+        return;
+    const auto answer = UserInteraction::current().confirm(
+        QStringLiteral("Duoscan"),
+        QStringLiteral("Compare the folders of the two files?\n\n%1\n%2").arg(dir1, dir2), UserInteraction::YesNo);
+    if (answer != UserInteraction::Yes)
+        return;
+    m_folders->SetFolder(dir1, true);
+    m_folders->SetFolder(dir2, false);
+    if (m_commands->Compare->isEnabled())
+        m_commands->Compare->trigger();
 }
 
 void TMainForm::Start(const QStringList &parameters)
@@ -261,6 +312,8 @@ void TMainForm::ComparePaths(const QString &path1, const QString &path2)
             m_commands->FolderView->setChecked(true);
             mnuFolderClick();
         }
+        if (!m_files->MayReplace(0))
+            return;
         m_files->LoadFile(path1, true);
         m_files->LoadFile(path2, false);
     }
@@ -275,18 +328,8 @@ void TMainForm::openFilePair(const QString &file1, const QString &file2)
 {
     if (FolderViewShown())
         mnuFolderClick();
-    for (int side = 1; side <= 2; ++side) {
-        if (!m_files->CaptionModified(side))
-            continue;
-        const auto answer = UserInteraction::current().confirm(
-            QStringLiteral("Duoscan"),
-            QStringLiteral("Save changes to\n") + m_files->CaptionText(side).trimmed() + QStringLiteral(" ?  "),
-            UserInteraction::YesNoCancel);
-        if (answer == UserInteraction::Cancel)
-            return;
-        if (answer == UserInteraction::Yes)
-            m_files->SaveFile(side);
-    }
+    if (!m_files->MayReplace(0))
+        return;
     m_files->LoadFile(file2, false);
     m_files->LoadFile(file1, true);
     m_files->CompareFiles();
@@ -394,6 +437,11 @@ void TMainForm::closeEvent(QCloseEvent *event)
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    // Unsaved edits are saved, dropped or keep the window open, as the user says.
+    if (!m_files->MayReplace(0)) {
+        event->ignore();
+        return;
+    }
     SaveSettings();
     event->accept();
 }
@@ -407,15 +455,25 @@ void TMainForm::dragEnterEvent(QDragEnterEvent *event)
 void TMainForm::dropEvent(QDropEvent *event)
 {
     const QStringList files = localFiles(event->mimeData());
-    if (files.size() >= 2) {
-        ComparePaths(files.at(0), files.at(1));
-    } else if (files.size() == 1) {
-        if (FolderViewShown())
-            m_folders->SetFolder(files.at(0), m_folders->FolderPath(true).isEmpty());
-        else
-            m_files->LoadFile(files.at(0), m_files->FileName(1).isEmpty());
-    } else {
+    if (files.isEmpty())
         return;
-    }
     event->acceptProposedAction();
+    const bool twoFiles = files.size() >= 2 && !QFileInfo(files.at(0)).isDir();
+    const int side = twoFiles ? 0 : m_files->FileName(1).isEmpty() ? 1 : 2;
+    const bool mayAsk = (twoFiles || (files.size() == 1 && !FolderViewShown()))
+                        && (side == 0 ? m_files->SideEdited(1) || m_files->SideEdited(2) : m_files->SideEdited(side));
+    auto act = [this, files, side] {
+        if (files.size() >= 2) {
+            ComparePaths(files.at(0), files.at(1));
+        } else if (FolderViewShown()) {
+            m_folders->SetFolder(files.at(0), m_folders->FolderPath(true).isEmpty());
+        } else if (m_files->MayReplace(side)) {
+            m_files->LoadFile(files.at(0), side == 1);
+        }
+    };
+    // A question about unsaved edits is not asked inside the drop itself.
+    if (mayAsk)
+        QTimer::singleShot(0, this, act);
+    else
+        act();
 }

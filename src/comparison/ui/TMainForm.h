@@ -40,6 +40,8 @@ public:
     const TDuoscanSettings &Settings() const { return m_settings; }
     QString SettingsFile() const { return m_settingsFile; }
     QString StatusText() const;
+    // "a.txt ↔ b.txt - Duoscan" and the like.
+    static QString TitleFor(const QString &path1, const QString &path2);
     QMenu *RecentMenu() const { return m_recentMenu; }
 
     // Seam for the colour dialog; tests replace it.
@@ -59,6 +61,8 @@ private:
     void rebuildRecentMenu();
     void rememberComparison(const QString &path1, const QString &path2);
     void openFilePair(const QString &file1, const QString &file2);
+    void updateTitle();
+    void offerFoldersOfFiles();
 
     QString m_settingsFile;
     TDuoscanSettings m_settings;

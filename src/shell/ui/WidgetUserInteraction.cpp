@@ -23,21 +23,47 @@ bool WidgetUserInteraction::inputBox(const QString &caption, const QString &prom
     return ok;
 }
 
+namespace {
+
+QMessageBox::StandardButtons buttonSet(UserInteraction::Buttons buttons)
+{
+    switch (buttons) {
+    case UserInteraction::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case UserInteraction::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case UserInteraction::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case UserInteraction::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+UserInteraction::Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+    case QMessageBox::Ok:
+    case QMessageBox::Save: return UserInteraction::Yes;
+    case QMessageBox::No:
+    case QMessageBox::Discard: return UserInteraction::No;
+    default: return UserInteraction::Cancel;
+    }
+}
+
+} // namespace
+
 UserInteraction::Answer WidgetUserInteraction::confirm(const QString &caption, const QString &text, Buttons buttons)
 {
-    QMessageBox::StandardButtons set;
-    switch (buttons) {
-    case YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    }
-    const auto answer = QMessageBox::question(parentWidget(), caption, text, set);
-    switch (answer) {
-    case QMessageBox::Yes:
-    case QMessageBox::Ok: return Yes;
-    case QMessageBox::No: return No;
-    default: return Cancel;
-    }
+    return answerOf(QMessageBox::question(parentWidget(), caption, text, buttonSet(buttons)));
+}
+
+UserInteraction::Answer WidgetUserInteraction::confirmDiscard(const QString &caption, const QString &text,
+                                                              Buttons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, buttonSet(buttons), parentWidget());
+    // A careless Enter must keep the work: the safe answer is the default.
+    const QMessageBox::StandardButton safe = buttons == YesNo ? QMessageBox::No : QMessageBox::Cancel;
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    return answerOf(box.exec());
 }
 
 void WidgetUserInteraction::message(TMessageKind kind, const QString &text, const QStringList &details)

@@ -20,6 +20,7 @@ public:
 
     bool inputBox(const QString &caption, const QString &prompt, QString &value) override;
     Answer confirm(const QString &caption, const QString &text, Buttons buttons) override;
+    Answer confirmDiscard(const QString &caption, const QString &text, Buttons buttons) override;
     void message(TMessageKind kind, const QString &text, const QStringList &details) override;
     QString chooseFolder(const QString &caption, const QString &startFolder) override;
     bool editItemProperties(TBaseStructItem *item) override;

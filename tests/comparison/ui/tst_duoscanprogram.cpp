@@ -10,6 +10,7 @@
 #include "TFolderListModel.h"
 #include "TFoldersFrame.h"
 #include "TMainForm.h"
+#include "WidgetUserInteraction.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemModelTester>
@@ -19,6 +20,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +91,14 @@ struct Program
     }
 };
 
+int rowOf(const TFolderList &list, const QString &name)
+{
+    for (int r = 0; r < list.count(); ++r)
+        if (list.at(r).Name == name)
+            return r;
+    return -1;
+}
+
 QStringList names(const TFolderList &list)
 {
     QStringList out;
@@ -117,6 +130,16 @@ private slots:
     void openModifiedPair();
     void droppingTwoFilesCompares();
     void colourChoiceAndRecentList();
+    void discardQuestionsDefaultToTheSafeAnswer_data();
+    void discardQuestionsDefaultToTheSafeAnswer();
+    void closingWithEditsAsks();
+    void caseSensitivePairing_data();
+    void caseSensitivePairing();
+    void newSubFoldersAreWatched();
+    void switchingToFolderViewCancelsACompare();
+    void equalSizesAreComparedByContent();
+    void folderDescentAndParent();
+    void f6OffersTheFoldersOfTwoFiles();
     void screenshots();
 };
 
@@ -222,7 +245,7 @@ void TestDuoscanProgram::startWithTwoFiles()
     TMainForm &form = p.open({a, b});
     QVERIFY(!form.FolderViewShown());
     QVERIFY(form.FilesFrame()->Compared());
-    QCOMPARE(form.StatusText(), QStringLiteral("  1 lines added, 1 lines modified, 0 lines deleted.  "));
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 line added, 1 line modified, 0 lines deleted.  "));
     QCOMPARE(form.Settings().Recent.value(0).Path1, QFileInfo(a).absoluteFilePath());
 
     // A missing file is ignored and nothing is compared.
@@ -240,7 +263,7 @@ void TestDuoscanProgram::startWithTwoFolders()
     QVERIFY(form.FolderViewShown());
     QVERIFY(form.FoldersFrame()->Compared());
     QCOMPARE(form.StatusText(),
-             QStringLiteral("  1 directories added, 1 files added, 1 files modified, 1 files deleted"));
+             QStringLiteral("  1 directory added, 1 file added, 1 file modified, 1 file deleted, 1 equal"));
     QVERIFY(!form.Commands()->Next->isVisible());
     QVERIFY(form.Commands()->CompareFiles->isVisible());
     QVERIFY(!form.Commands()->Find->isEnabled());
@@ -321,7 +344,7 @@ void TestDuoscanProgram::folderMergeAlignsAndCounts()
     QCOMPARE(one.at(2).EntryKind, ekModified);
     QCOMPARE(two.at(3).EntryKind, ekAdded);
     QCOMPARE(one.at(4).EntryKind, ekSame);
-    QCOMPARE(counts.summary(), QStringLiteral("  1 directories added, 1 files added, 1 files modified, 1 files deleted"));
+    QCOMPARE(counts.summary(), QStringLiteral("  1 directory added, 1 file added, 1 file modified, 1 file deleted, 1 equal"));
 
     QDir().mkpath(p.path(QStringLiteral("empty1")));
     QDir().mkpath(p.path(QStringLiteral("empty2")));
@@ -362,6 +385,13 @@ void TestDuoscanProgram::folderViewColoursAndModel()
     view->Grid(true)->setCurrentIndex(m1->index(2, 0));
     QCOMPARE(view->Grid(false)->currentIndex().row(), 2);
     QVERIFY(c.CompareFiles->isEnabled());
+    // The selected row is painted as selected, its kind's colour still showing through.
+    QApplication::processEvents();
+    const QImage shot = view->Grid(true)->viewport()->grab().toImage();
+    const QRect cell = view->Grid(true)->visualRect(m1->index(2, TFolderListModel::colSize));
+    const QColor painted = shot.pixelColor(cell.left() + 3, cell.center().y());
+    QVERIFY2(painted != c.ModColor, qPrintable(painted.name()));
+    QVERIFY(painted.green() > painted.red());
     view->Grid(true)->setCurrentIndex(m1->index(4, 0));
     QVERIFY(!c.CompareFiles->isEnabled());
 }
@@ -481,8 +511,22 @@ void TestDuoscanProgram::colourChoiceAndRecentList()
 
 void TestDuoscanProgram::screenshots()
 {
+    {
+        // Without folders the view says how to choose them.
+        Program empty;
+        empty.write(QStringLiteral("Config/Duoscan.ini"), "[Options]\r\nFolderView=1\r\n");
+        TMainForm &form = empty.open();
+        form.resize(980, 560);
+        QApplication::processEvents();
+        QTest::qWait(50);
+        QVERIFY(form.grab().save(shotDir() + QStringLiteral("duoscan-folders-empty.png")));
+    }
     Program p;
     p.makeFolders();
+    p.write(QStringLiteral("one/sub/inner.txt"), "old\n");
+    p.write(QStringLiteral("two/sub/inner.txt"), "new\n");
+    setTime(p.path(QStringLiteral("two/sub/inner.txt")), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
+    p.write(QStringLiteral("one/a file with a rather long name to see the column fit its names.txt"), "long\n");
     for (int i = 0; i < 12; ++i)
         p.write(QStringLiteral("one/file%1.cpp").arg(i, 2, 10, QLatin1Char('0')), QByteArray(i * 700, 'x'));
     for (int i = 4; i < 16; ++i)
@@ -491,6 +535,7 @@ void TestDuoscanProgram::screenshots()
     form.resize(980, 560);
     form.FoldersFrame()->Grid(true)->setFocus();
     form.FoldersFrame()->SelectRow(3);
+    QTRY_VERIFY(!form.FoldersFrame()->Checking());
     QApplication::processEvents();
     QTest::qWait(50);
     QVERIFY(form.grab().save(shotDir() + QStringLiteral("duoscan-folders.png")));
@@ -505,6 +550,255 @@ void TestDuoscanProgram::screenshots()
     QApplication::processEvents();
     QTest::qWait(50);
     QVERIFY(form.grab().save(shotDir() + QStringLiteral("duoscan-window.png")));
+}
+
+void TestDuoscanProgram::discardQuestionsDefaultToTheSafeAnswer_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes / no") << int(UserInteraction::YesNo) << int(UserInteraction::No);
+    QTest::newRow("save / discard / cancel") << int(UserInteraction::SaveDiscardCancel) << int(UserInteraction::Cancel);
+    QTest::newRow("yes / no / cancel") << int(UserInteraction::YesNoCancel) << int(UserInteraction::Cancel);
+}
+
+void TestDuoscanProgram::discardQuestionsDefaultToTheSafeAnswer()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, answer);
+    WidgetUserInteraction ui;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList captions;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            captions.append(b->text());
+        // A careless Enter.
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    const UserInteraction::Answer got = ui.confirmDiscard(QStringLiteral("Duoscan"), QStringLiteral("Throw it away?"),
+                                                          UserInteraction::Buttons(buttons));
+    QCOMPARE(int(got), answer);
+    QCOMPARE(icon, QMessageBox::Warning);
+    if (buttons == UserInteraction::SaveDiscardCancel)
+        QVERIFY(captions.join(QLatin1Char(' ')).contains(QStringLiteral("Discard")));
+}
+
+void TestDuoscanProgram::closingWithEditsAsks()
+{
+    Program p;
+    TMainForm &form = p.open();
+    const QString a = p.write(QStringLiteral("a.txt"), "one\n");
+    const QString b = p.write(QStringLiteral("b.txt"), "two\n");
+    form.ComparePaths(a, b);
+    QVERIFY(form.FilesFrame()->Compared());
+    QCOMPARE(form.windowTitle(), QStringLiteral("a.txt \u2194 b.txt - Duoscan"));
+    form.FilesFrame()->LeftPane()->MoveCaret(QPoint(3, 0));
+    form.FilesFrame()->LeftPane()->InsertText(QStringLiteral("!"));
+    p.ui.confirmations.enqueue(UserInteraction::Cancel);
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(p.ui.discardTexts, QStringList({QStringLiteral("Save changes to\n") + QFileInfo(a).absoluteFilePath()
+                                             + QStringLiteral(" ?  ")}));
+    // Opening another pair asks too.
+    p.ui.confirmations.enqueue(UserInteraction::Cancel);
+    form.ComparePaths(b, a);
+    QCOMPARE(form.FilesFrame()->FileName(1), QFileInfo(a).absoluteFilePath());
+    QCOMPARE(TestFiles::read(a), QByteArray("one\n"));
+    p.ui.confirmations.enqueue(UserInteraction::Yes);
+    QVERIFY(form.close());
+    QCOMPARE(TestFiles::read(a), QByteArray("one!\n"));
+    QCOMPARE(p.ui.discardTexts.size(), 3);
+    QCOMPARE(p.ui.unexpected, 0);
+}
+
+void TestDuoscanProgram::caseSensitivePairing_data()
+{
+    QTest::addColumn<QStringList>("one");
+    QTest::addColumn<QStringList>("two");
+    QTest::addColumn<QStringList>("rows1");
+    QTest::addColumn<QStringList>("rows2");
+    QTest::newRow("exact name first") << QStringList{"README", "readme"} << QStringList{"readme"}
+                                      << QStringList{"README", "readme"} << QStringList{"", "readme"};
+    QTest::newRow("case differs, unambiguous") << QStringList{"Readme"} << QStringList{"README"}
+                                               << QStringList{"Readme"} << QStringList{"README"};
+    QTest::newRow("case differs, ambiguous") << QStringList{"README", "Readme"} << QStringList{"readme", "ReadMe"}
+                                             << QStringList{"README", "Readme", "", ""}
+                                             << QStringList{"", "", "ReadMe", "readme"};
+    QTest::newRow("one exact, one left each") << QStringList{"README", "Readme"} << QStringList{"README", "readme"}
+                                              << QStringList{"README", "Readme"} << QStringList{"README", "readme"};
+}
+
+void TestDuoscanProgram::caseSensitivePairing()
+{
+    QFETCH(QStringList, one);
+    QFETCH(QStringList, two);
+    QFETCH(QStringList, rows1);
+    QFETCH(QStringList, rows2);
+    Program p;
+    for (const QString &name : one)
+        p.write(QStringLiteral("one/") + name, "x\n");
+    for (const QString &name : two)
+        p.write(QStringLiteral("two/") + name, "x\n");
+    if (QDir(p.path(QStringLiteral("one"))).entryList(QDir::Files).size() != one.size())
+        QSKIP("this file system ignores letter case");
+    TFolderList l1, l2;
+    QVERIFY(l1.load(p.path(QStringLiteral("one"))));
+    QVERIFY(l2.load(p.path(QStringLiteral("two"))));
+    TFolderList::merge(l1, l2);
+    QCOMPARE(names(l1), rows1);
+    QCOMPARE(names(l2), rows2);
+}
+
+void TestDuoscanProgram::newSubFoldersAreWatched()
+{
+    QTemporaryDir dir;
+    TDirectoryWatch watch;
+    watch.SetDirectory(dir.path());
+    watch.SetWatchSubDirs(true);
+    watch.SetActive(true);
+    QSignalSpy changes(&watch, &TDirectoryWatch::OnChange);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("later/deeper")));
+    QTRY_VERIFY(changes.count() >= 1);
+    QTest::qWait(TDirectoryWatch::SettleTime * 2);
+    changes.clear();
+    TestFiles::write(dir.filePath(QStringLiteral("later/deeper/new.txt")), "x\n");
+    QTRY_VERIFY(changes.count() >= 1);
+}
+
+void TestDuoscanProgram::switchingToFolderViewCancelsACompare()
+{
+    Program p;
+    TMainForm &form = p.open();
+    // Every line has a partner, but in a scrambled order: a long search.
+    QByteArray a, b;
+    QList<int> order;
+    for (int i = 0; i < 40000; ++i)
+        order.append(i);
+    QRandomGenerator random(11);
+    for (int i = order.size() - 1; i > 0; --i)
+        order.swapItemsAt(i, int(random.bounded(i + 1)));
+    for (int i = 0; i < order.size(); ++i) {
+        a += "line " + QByteArray::number(i) + '\n';
+        b += "line " + QByteArray::number(order.at(i)) + '\n';
+    }
+    TFilesFrame *files = form.FilesFrame();
+    QVERIFY(files->LoadFile(p.write(QStringLiteral("a.txt"), a), true));
+    QVERIFY(files->LoadFile(p.write(QStringLiteral("b.txt"), b), false));
+    bool switched = false;
+    QTimer::singleShot(400, [&] {
+        switched = files->IsComparing();
+        form.mnuFolderClick();
+    });
+    QVERIFY(!files->CompareFiles());
+    QVERIFY(switched);
+    QVERIFY(form.FolderViewShown());
+    QVERIFY(!files->Compared());
+    QCOMPARE(form.StatusText(), QString());
+    QVERIFY(!form.Commands()->Cancel->isEnabled());
+    QVERIFY(!form.Commands()->Next->isVisible());
+    // Back in the file view the texts are there, ready to compare.
+    form.mnuFolderClick();
+    QVERIFY(form.Commands()->Compare->isEnabled());
+    QCOMPARE(files->LeftPane()->Lines().Count(), 40000);
+    QVERIFY(files->LeftPane()->AutoLineNum());
+}
+
+void TestDuoscanProgram::equalSizesAreComparedByContent()
+{
+    Program p;
+    const QDateTime t(QDate(2024, 5, 1), QTime(12, 0));
+    const QList<std::pair<QString, QByteArray>> files = {
+        {"one/copy.txt", "same content\n"}, {"two/copy.txt", "same content\n"},
+        {"one/edit.txt", "abc\n"},          {"two/edit.txt", "abd\n"},
+        {"one/sub/x.txt", "x\n"},           {"two/sub/x.txt", "y\n"},
+        {"one/same/z.txt", "z\n"},          {"two/same/z.txt", "z\n"},
+    };
+    for (const auto &[name, bytes] : files) {
+        p.write(name, bytes);
+        // A copy made later: other times, same bytes.
+        setTime(p.path(name), name.startsWith(QLatin1String("one")) ? t : t.addDays(3));
+    }
+    TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
+    TFoldersFrame *view = form.FoldersFrame();
+    QVERIFY(view->Compared());
+    QTRY_VERIFY(!view->Checking());
+    const TFolderList &list = view->List(true);
+    QCOMPARE(list.at(rowOf(list, QStringLiteral("copy.txt"))).EntryKind, ekSame);
+    QCOMPARE(list.at(rowOf(list, QStringLiteral("edit.txt"))).EntryKind, ekModified);
+    QCOMPARE(list.at(rowOf(list, QStringLiteral("sub"))).EntryKind, ekModified);
+    QCOMPARE(list.at(rowOf(list, QStringLiteral("same"))).EntryKind, ekSame);
+    QCOMPARE(view->Model(true)->index(rowOf(list, QStringLiteral("sub")), 0).data(Qt::BackgroundRole).value<QColor>(),
+             form.Commands()->ModColor);
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 1 file modified, 2 equal"));
+    // Reading the files for the check is no change of the folders.
+    QTest::qWait(TDirectoryWatch::SettleTime * 3);
+    QVERIFY(view->Compared());
+    QCOMPARE(form.windowTitle(), QStringLiteral("one \u2194 two - Duoscan"));
+}
+
+void TestDuoscanProgram::folderDescentAndParent()
+{
+    Program p;
+    p.write(QStringLiteral("one/top.txt"), "t\n");
+    p.write(QStringLiteral("one/sub/a.txt"), "a\n");
+    p.write(QStringLiteral("one/sub/gone.txt"), "g\n");
+    p.write(QStringLiteral("two/top.txt"), "t\n");
+    p.write(QStringLiteral("two/Sub/a.txt"), "a\n");
+    p.write(QStringLiteral("two/Sub/new.txt"), "n\n");
+    TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
+    TFoldersFrame *view = form.FoldersFrame();
+    const TDuoscanCommands &c = *form.Commands();
+    QVERIFY(!c.ParentFolder->isEnabled());
+    const int sub = rowOf(view->List(true), QStringLiteral("sub"));
+    QCOMPARE(view->List(false).at(sub).Name, QStringLiteral("Sub"));
+    view->Grid(true)->setFocus();
+    view->SelectRow(sub);
+    QVERIFY(c.CompareFiles->isEnabled());
+    // Double-click or Enter on a pair of folders goes into both.
+    emit view->Grid(true)->doubleClicked(view->Model(true)->index(sub, 0));
+    QVERIFY(view->Compared());
+    QCOMPARE(view->FolderPath(true), QDir::cleanPath(p.path(QStringLiteral("one/sub"))));
+    QCOMPARE(view->FolderPath(false), QDir::cleanPath(p.path(QStringLiteral("two/Sub"))));
+    QTRY_VERIFY(!view->Checking());
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 file added, 1 file deleted, 1 equal"));
+    QVERIFY(c.ParentFolder->isEnabled());
+    QCOMPARE(c.ParentFolder->shortcut(), QKeySequence(Qt::Key_Backspace));
+    c.ParentFolder->trigger();
+    QCOMPARE(view->FolderPath(true), QDir::cleanPath(p.path(QStringLiteral("one"))));
+    QVERIFY(view->Compared());
+    QCOMPARE(view->SelectedRow(), sub);
+    QVERIFY(!c.ParentFolder->isEnabled());
+    QTRY_VERIFY(!view->Checking());
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 1 equal"));
+}
+
+void TestDuoscanProgram::f6OffersTheFoldersOfTwoFiles()
+{
+    Program p;
+    p.makeFolders();
+    TMainForm &form = p.open();
+    form.ComparePaths(p.path(QStringLiteral("one/b.txt")), p.path(QStringLiteral("two/b.txt")));
+    QVERIFY(form.FilesFrame()->Compared());
+    // A pair compared this way starts at its first difference.
+    QCOMPARE(form.FilesFrame()->CurrentDiffFirst(), 1);
+    p.ui.confirmations.enqueue(UserInteraction::Yes);
+    form.Commands()->FolderView->trigger();
+    QVERIFY(form.FolderViewShown());
+    QCOMPARE(p.ui.confirmTexts.size(), 1);
+    QVERIFY(p.ui.confirmTexts.first().startsWith(QStringLiteral("Compare the folders of the two files?")));
+    QVERIFY(form.FoldersFrame()->Compared());
+    QCOMPARE(form.FoldersFrame()->FolderPath(false), QDir::cleanPath(p.path(QStringLiteral("two"))));
+    // Back and forth again: the folders are chosen now, nothing is asked.
+    form.Commands()->FolderView->trigger();
+    form.Commands()->FolderView->trigger();
+    QCOMPARE(p.ui.confirmTexts.size(), 1);
 }
 
 QTEST_MAIN(TestDuoscanProgram)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -86,6 +87,24 @@ QString shotDir()
     return dir;
 }
 
+void dropFile(QWidget *target, const QString &path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+void touchLater(const QString &path, int seconds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)
+        || !file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime))
+        qFatal("cannot set the time of %s", qPrintable(path));
+}
+
 QString textPairs()
 {
     return qEnvironmentVariable("TW_SHARED_DIR", QStringLiteral(TW_SHARED_DIR)) + QStringLiteral("/testdata/text-pairs");
@@ -119,6 +138,17 @@ private slots:
     void replaceWithPrompt();
     void replaceAllWithoutPrompt();
     void splitHorizontally();
+    void savingWithShowDiffsOnlyWritesTheWholeFile();
+    void fillerRowsNeverBecomeLines_data();
+    void fillerRowsNeverBecomeLines();
+    void emptiedPaneCanBeSaved();
+    void replacingAnEditedSideAsksFirst_data();
+    void replacingAnEditedSideAsksFirst();
+    void emptyFileComparesWithNonEmpty();
+    void currentDifferenceIsMarkedAndScrolledIntoView();
+    void recompareAfterTypingKeepsCaretAndEdits();
+    void goToLine();
+    void horizontalScrollFollows();
     void screenshots();
 };
 
@@ -148,7 +178,7 @@ void TestFilesFrame::oneModifiedRowWithCharacterHighlights()
 {
     Fixture f;
     QVERIFY(f.loadAndCompare("a\nsame prefix OLD suffix\nc\n", "a\nsame prefix NEW suffix\nc\n"));
-    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 1 lines modified, 0 lines deleted.  "));
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 1 line modified, 0 lines deleted.  "));
     QCOMPARE(rowColor(f.left(), 1), f.commands.ModColor);
     QCOMPARE(rowColor(f.right(), 1), f.commands.ModColor);
     QCOMPARE(rowColor(f.left(), 0), f.left().Color());
@@ -627,6 +657,249 @@ void TestFilesFrame::screenshots()
     QApplication::processEvents();
     QTest::qWait(50);
     QVERIFY(f.frame->grab().save(shotDir() + QStringLiteral("duoscan-files-split-horizontally.png")));
+}
+
+void TestFilesFrame::savingWithShowDiffsOnlyWritesTheWholeFile()
+{
+    Fixture f;
+    f.commands.ShowDiffsOnly->setChecked(true);
+    QVERIFY(f.loadAndCompare("1\n2\n3\nold\n5\n6\n", "1\n2\n3\nnew\n5\n6\nadded\n"));
+    QCOMPARE(texts(f.left()), QStringList({"old", QString()}));
+    f.left().MoveCaret(QPoint(3, 0));
+    f.left().InsertText(QStringLiteral("er"));
+    f.right().MoveCaret(QPoint(5, 1));
+    f.right().InsertText(QStringLiteral("!"));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("1\n2\n3\nolder\n5\n6\n"));
+    // The other side, no longer compared, still holds its whole text and its edit.
+    QCOMPARE(texts(f.right()), QStringList({"1", "2", "3", "new", "5", "6", "added!"}));
+    QVERIFY(f.frame->SaveFile(2));
+    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("1\n2\n3\nnew\n5\n6\nadded!\n"));
+}
+
+void TestFilesFrame::fillerRowsNeverBecomeLines_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("other side saved") << 0;
+    QTest::newRow("other side reloaded") << 1;
+    QTest::newRow("file dropped on the other side") << 2;
+}
+
+void TestFilesFrame::fillerRowsNeverBecomeLines()
+{
+    QFETCH(int, action);
+    Fixture f;
+    QVERIFY(f.loadAndCompare("a\nb\nc\n", "a\nc\nd\n"));
+    QCOMPARE(texts(f.right()), QStringList({"a", QString(), "c", "d"}));
+    f.right().MoveCaret(QPoint(1, 3));
+    f.right().InsertText(QStringLiteral("!"));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    switch (action) {
+    case 0:
+        f.left().MoveCaret(QPoint(1, 0));
+        f.left().InsertText(QStringLiteral("1"));
+        QVERIFY(f.frame->SaveFile(1));
+        break;
+    case 1:
+        TestFiles::write(f.frame->FileName(1), "new\n");
+        touchLater(f.frame->FileName(1), 5);
+        f.frame->CheckFilesChanged();
+        break;
+    default:
+        dropFile(f.left().viewport(), f.write(QStringLiteral("dropped.txt"), "dropped\n"));
+        break;
+    }
+    QVERIFY(!f.frame->Compared());
+    QCOMPARE(texts(f.right()), QStringList({"a", "c", "d!"}));
+    QCOMPARE(f.right().Lines().Count(), 3);
+    QVERIFY(f.right().AutoLineNum());
+    QVERIFY(f.frame->CaptionModified(2));
+    QVERIFY(f.frame->SaveFile(2));
+    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("a\nc\nd!\n"));
+}
+
+void TestFilesFrame::emptiedPaneCanBeSaved()
+{
+    Fixture f;
+    QVERIFY(f.loadAndCompare("a\nb\n", "a\nc\n"));
+    f.right().setFocus();
+    f.right().SelectAll();
+    f.right().DeleteSelection();
+    QCOMPARE(f.right().Lines().Count(), 0);
+    QVERIFY(f.commands.Save2->isEnabled());
+    QVERIFY(f.frame->SideEdited(2));
+    {
+        ScriptedUserInteraction ui;
+        ui.confirmations.enqueue(UserInteraction::No);
+        QVERIFY(!f.frame->CompareFiles());
+        QCOMPARE(ui.discardTexts,
+                 QStringList({QStringLiteral("Changes will be lost if you proceed with this compare.\nContinue? ...")}));
+    }
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(2));
+    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray());
+    QVERIFY(!f.frame->SideEdited(2));
+}
+
+void TestFilesFrame::replacingAnEditedSideAsksFirst_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("open, cancel") << false << int(UserInteraction::Cancel) << QByteArray("b\n") << QStringList{"b2"};
+    QTest::newRow("open, discard") << false << int(UserInteraction::No) << QByteArray("b\n") << QStringList{"other"};
+    QTest::newRow("open, save") << false << int(UserInteraction::Yes) << QByteArray("b2\n") << QStringList{"other"};
+    QTest::newRow("drop, cancel") << true << int(UserInteraction::Cancel) << QByteArray("b\n") << QStringList{"b2"};
+    QTest::newRow("drop, save") << true << int(UserInteraction::Yes) << QByteArray("b2\n") << QStringList{"other"};
+}
+
+void TestFilesFrame::replacingAnEditedSideAsksFirst()
+{
+    QFETCH(bool, drop);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    QVERIFY(f.loadAndCompare("a\n", "b\n"));
+    const QString edited = f.frame->FileName(2);
+    f.right().MoveCaret(QPoint(1, 0));
+    f.right().InsertText(QStringLiteral("2"));
+    const QString other = f.write(QStringLiteral("other.txt"), "other\n");
+    ScriptedUserInteraction ui;
+    ui.confirmations.enqueue(UserInteraction::Answer(answer));
+    if (drop) {
+        dropFile(f.right().viewport(), other);
+        QTRY_COMPARE(ui.confirmTexts.size(), 1);
+    } else {
+        f.frame->AskOpenFileName = [&](const QString &, const QString &) { return other; };
+        f.commands.Open2->trigger();
+    }
+    QCOMPARE(ui.discardTexts, QStringList({QStringLiteral("Save changes to\n") + edited + QStringLiteral(" ?  ")}));
+    QCOMPARE(TestFiles::read(edited), onDisk);
+    QTRY_COMPARE(texts(f.right()), shown);
+    QCOMPARE(ui.unexpected, 0);
+}
+
+void TestFilesFrame::emptyFileComparesWithNonEmpty()
+{
+    Fixture f;
+    f.load("", "a\nb\n");
+    QVERIFY(f.commands.Compare->isEnabled());
+    QVERIFY(f.frame->CompareFiles());
+    QCOMPARE(f.frame->Rows().added(), 2);
+    QCOMPARE(tags(f.left()), QList<int>({0, 0}));
+    QCOMPARE(tags(f.right()), QList<int>({1, 2}));
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  2 lines added, 0 lines modified, 0 lines deleted.  "));
+    // And the other way round, counted in the singular.
+    f.load("a\n", "");
+    QVERIFY(f.frame->CompareFiles());
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 0 lines modified, 1 line deleted.  "));
+}
+
+void TestFilesFrame::currentDifferenceIsMarkedAndScrolledIntoView()
+{
+    Fixture f(QSize(700, 300));
+    QByteArray a, b;
+    for (int i = 0; i < 300; ++i) {
+        a += "line " + QByteArray::number(i) + '\n';
+        b += (i == 40 || i == 41 || i == 250 ? "changed " + QByteArray::number(i) : "line " + QByteArray::number(i)) + '\n';
+    }
+    QVERIFY(f.loadAndCompare(a, b));
+    auto visible = [](const TCodeEdit &pane, int row) {
+        return row >= pane.TopLine() && row < pane.TopLine() + pane.VisibleLines();
+    };
+    // A comparison starts at its first difference, marked in both panes.
+    QCOMPARE(f.left().CaretPos().y(), 40);
+    QCOMPARE(f.frame->CurrentDiffFirst(), 40);
+    QCOMPARE(f.frame->CurrentDiffLast(), 41);
+    QCOMPARE(f.right().MarkedFirst(), 40);
+    QVERIFY(visible(f.left(), 40) && visible(f.left(), 41));
+    QVERIFY(visible(f.right(), 41));
+    f.frame->NextDiff();
+    QCOMPARE(f.frame->CurrentDiffFirst(), 250);
+    QCOMPARE(f.right().MarkedLast(), 250);
+    QVERIFY(visible(f.left(), 250));
+    QVERIFY(visible(f.right(), 250));
+    f.frame->PrevDiff();
+    QCOMPARE(f.frame->CurrentDiffFirst(), 40);
+    QVERIFY(visible(f.left(), 40) && visible(f.left(), 41));
+    // Off the differences nothing is marked.
+    f.left().MoveCaret(QPoint(0, 100));
+    QCOMPARE(f.frame->CurrentDiffFirst(), -1);
+    QCOMPARE(f.right().MarkedFirst(), -1);
+}
+
+void TestFilesFrame::recompareAfterTypingKeepsCaretAndEdits()
+{
+    Fixture f;
+    QVERIFY(f.loadAndCompare("a\nb\nc\n", "a\nB\nc\nd\n"));
+    QCOMPARE(f.frame->Rows().modified(), 1);
+    // Make the modified line equal: the rows stay, only their colours change.
+    f.left().setFocus();
+    f.left().Select(f.left().Lines().OffsetOf(QPoint(0, 1)), f.left().Lines().OffsetOf(QPoint(1, 1)));
+    f.left().InsertText(QStringLiteral("B"));
+    QTRY_COMPARE(f.frame->Rows().modified(), 0);
+    QCOMPARE(f.frame->Rows().added(), 1);
+    QCOMPARE(f.left().CaretPos(), QPoint(1, 1));
+    QCOMPARE(rowColor(f.left(), 1), f.left().Color());
+    QVERIFY(f.left().CanUndo());
+    QVERIFY(f.frame->CaptionModified(1));
+
+    // A new line changes the rows: the caret stays on its line of text.
+    f.left().MoveCaret(QPoint(0, 0));
+    f.left().InsertText(QStringLiteral("x\n"));
+    QCOMPARE(f.left().CaretPos(), QPoint(0, 1));
+    QTRY_COMPARE(f.frame->Rows().deleted(), 1);
+    QCOMPARE(texts(f.left()), QStringList({"x", "a", "B", "c", QString()}));
+    QCOMPARE(texts(f.right()), QStringList({QString(), "a", "B", "c", "d"}));
+    QCOMPARE(f.left().CaretPos(), QPoint(0, 1));
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  1 line added, 0 lines modified, 1 line deleted.  "));
+    QVERIFY(f.frame->CaptionModified(1));
+    QVERIFY(!f.frame->CaptionModified(2));
+
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("x\na\nB\nc\n"));
+}
+
+void TestFilesFrame::goToLine()
+{
+    Fixture f;
+    QVERIFY(f.loadAndCompare("1\n2\n3\n4\n5\n6\n", "1\n4\n5\n6\n"));
+    f.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
+    f.right().setFocus();
+    QTRY_VERIFY(f.right().hasFocus());
+    ScriptedUserInteraction ui;
+    ui.inputs.enqueue(QStringLiteral("3"));
+    f.commands.GoToLineCmd->trigger();
+    QCOMPARE(ui.prompts, QStringList({QStringLiteral("Line number (1 - 4):")}));
+    // Line 3 of file 2 stands in row 4, below the filler rows.
+    QCOMPARE(f.right().CaretPos(), QPoint(0, 4));
+    QCOMPARE(f.right().Lines().GetLineObj(4).Tag, 3);
+    QVERIFY(f.frame->GoToLine(2));
+    QCOMPARE(f.right().CaretPos().y(), 3);
+    const int beeps = f.frame->BeepCount();
+    ui.inputs.enqueue(QStringLiteral("99"));
+    f.commands.GoToLineCmd->trigger();
+    ui.inputs.enqueue(QStringLiteral("two"));
+    f.commands.GoToLineCmd->trigger();
+    QCOMPARE(f.frame->BeepCount(), beeps + 2);
+    QCOMPARE(f.right().CaretPos().y(), 3);
+}
+
+void TestFilesFrame::horizontalScrollFollows()
+{
+    Fixture f(QSize(600, 300));
+    const QByteArray longLine(400, 'x');
+    QVERIFY(f.loadAndCompare(longLine + "\nsame\n", longLine + "y\nsame\n"));
+    f.left().horizontalScrollBar()->setValue(120);
+    QCOMPARE(f.left().LeftCol(), 120);
+    QCOMPARE(f.right().LeftCol(), 120);
+    f.right().horizontalScrollBar()->setValue(30);
+    QCOMPARE(f.left().LeftCol(), 30);
 }
 
 QTEST_MAIN(TestFilesFrame)

@@ -102,7 +102,9 @@ void TDirectoryWatch::SetActive(bool value)
 
 void TDirectoryWatch::addWatches(const QString &path, int depth)
 {
-    inotify_add_watch(m_fd, QFile::encodeName(path).constData(), inotifyMask(m_filters));
+    const int wd = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), inotifyMask(m_filters));
+    if (wd >= 0)
+        m_watched.insert(wd, withSlash(path));
     if (!m_subDirs || depth > 32)
         return;
     QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
@@ -124,6 +126,7 @@ void TDirectoryWatch::stop()
 {
     m_settle.stop();
     m_notifier.reset();
+    m_watched.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -134,12 +137,28 @@ void TDirectoryWatch::readEvents()
 {
     alignas(inotify_event) char buffer[8192];
     bool any = false;
+    QStringList created;
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             break;
         any = true;
+        for (ssize_t pos = 0; pos + ssize_t(sizeof(inotify_event)) <= n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + pos);
+            // A folder made (or moved in) below a watched one is watched from now on.
+            if (m_subDirs && (event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len > 0) {
+                const auto it = m_watched.constFind(event->wd);
+                if (it != m_watched.constEnd())
+                    created.append(*it + QFile::decodeName(event->name));
+            }
+            if (event->mask & IN_IGNORED)
+                m_watched.remove(event->wd);
+            pos += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+        }
     }
+    for (const QString &folder : std::as_const(created))
+        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink())
+            addWatches(folder, 1);
     // Report once the burst is over.
     if (any)
         m_settle.start();

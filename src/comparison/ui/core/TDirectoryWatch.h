@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -60,4 +62,6 @@ private:
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_settle;
+    // Watch descriptor -> watched folder, to find folders created below one.
+    QHash<int, QString> m_watched;
 };

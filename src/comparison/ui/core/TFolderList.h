@@ -17,6 +17,9 @@ struct TFolderRec
     TEntryKind EntryKind = ekSame;
     // "D" or "F" followed by the upper-cased name: folders first, letter case ignored.
     QString Key;
+    // A pair whose contents are still to be compared (files of equal size with
+    // different times, folders present on both sides); shown as the same meanwhile.
+    bool Checking = false;
 
     bool isPlaceholder() const { return Name.isEmpty(); }
 };
@@ -25,6 +28,12 @@ struct TFolderRec
 struct TFolderCounts
 {
     int DirsAdded = 0, DirsDeleted = 0, FilesAdded = 0, FilesModified = 0, FilesDeleted = 0;
+    // Folders on both sides whose contents differ somewhere below them.
+    int DirsModified = 0;
+    // Pairs found alike (including those whose contents are still being compared).
+    int Equal = 0;
+    // Pairs whose contents are still being compared.
+    int Checking = 0;
     QString summary() const;
 };
 
@@ -41,6 +50,8 @@ public:
     TFolderRec &at(int i) { return m_records[size_t(i)]; }
     const std::vector<TFolderRec> &records() const { return m_records; }
     void insertPlaceholder(int index, bool isDir, TEntryKind kind);
+    // Both list the same entries (names, kinds, sizes, times), placeholders aside.
+    bool sameEntries(const TFolderList &other) const;
 
     static QString keyOf(const QString &name, bool isDir);
     // The order of keys (locale-aware, without regard to case).
@@ -48,6 +59,9 @@ public:
 
     // Aligns two listings by name: placeholders opposite entries that exist on one
     // side only, kinds set on both sides; afterwards both lists have the same length.
+    // Names pair exactly first; names that differ only in letter case pair when that
+    // is unambiguous (one such name left on each side). Files of equal size whose
+    // times differ, and folders on both sides, are marked Checking.
     static TFolderCounts merge(TFolderList &list1, TFolderList &list2);
 
 private:
