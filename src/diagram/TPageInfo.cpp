@@ -7,10 +7,10 @@
 void TPageInfo::SaveToXml(WmlWriter &w) const
 {
     w.StartElement("pageinfo");
-    w.TextElement("zoom", Wml::FormatFloat(Zoom));
-    w.TextElement("bgcolor", Wml::FormatRgb(BgColor));
-    w.TextElement("pagewidth", Wml::FormatInt(PageWidth));
-    w.TextElement("pageheight", Wml::FormatInt(PageHeight));
+    w.TextAscii("zoom", Wml::FloatText(Zoom).view());
+    w.TextAscii("bgcolor", Wml::RgbText(BgColor).view());
+    w.TextAscii("pagewidth", Wml::IntText(PageWidth).view());
+    w.TextAscii("pageheight", Wml::IntText(PageHeight).view());
     w.EndElement();
 }
 

@@ -35,9 +35,9 @@ void TTransformationCollection::SaveToXml(WmlWriter &w) const
     w.StartElement("transformation");
     for (const TTransformationItem &item : Items) {
         w.StartElement("transform");
-        w.AttributeRaw("type", QString::fromLatin1(kKindNames[item.Kind]));
-        w.AttributeRaw("x", Wml::FormatFloat(item.X));
-        w.AttributeRaw("y", Wml::FormatFloat(item.Y));
+        w.AttributeAscii("type", kKindNames[item.Kind]);
+        w.AttributeAscii("x", Wml::FloatText(item.X).view());
+        w.AttributeAscii("y", Wml::FloatText(item.Y).view());
         w.EndElement();
     }
     w.EndElement();
@@ -50,9 +50,9 @@ void TTransformationCollection::LoadFromXml(const WmlElement &parent)
         return;
     for (const WmlElement &t : e.children("transform")) {
         TTransformationItem &item = Add();
-        if (const auto type = t.attribute("type")) {
+        if (const auto type = t.attributeBytes("type")) {
             for (int k = 0; k < 3; ++k)
-                if (*type == QLatin1String(kKindNames[k]))
+                if (*type == kKindNames[k])
                     item.Kind = TTransformKind(k);
         }
         Wml::ReadAttrFloat(t, "x", item.X);

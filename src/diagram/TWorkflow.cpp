@@ -58,7 +58,7 @@ void TWorkflow::SaveToXml(WmlWriter &w) const
     // Without an active layer the first layer stands in.
     const TWorkflowLayer *active = m_activeLayer ? m_activeLayer : (m_layers->Count() ? m_layers->Item(0) : nullptr);
     if (active)
-        w.TextElement("activelayer", Wml::FormatGuid(active->Id()));
+        w.TextAscii("activelayer", Wml::GuidText(active->Id()).view());
     m_pageInfo.SaveToXml(w);
     m_layers->SaveToXml(w);
     w.EndElement();

@@ -142,11 +142,11 @@ Workflow::Rect TWorkflowLayer::GetBounds() const
 void TWorkflowLayer::SaveToXml(WmlWriter &w) const
 {
     w.StartElement("layer");
-    w.AttributeRaw("id", Wml::FormatGuid(m_id));
+    w.AttributeAscii("id", Wml::GuidText(m_id).view());
     w.Attribute("name", m_name);
-    w.AttributeRaw("visible", Wml::FormatBool(m_visible));
-    w.AttributeRaw("print", Wml::FormatBool(m_print));
-    w.AttributeRaw("locked", Wml::FormatBool(m_locked));
+    w.AttributeAscii("visible", Wml::BoolText(m_visible));
+    w.AttributeAscii("print", Wml::BoolText(m_print));
+    w.AttributeAscii("locked", Wml::BoolText(m_locked));
     for (const auto &object : m_objects)
         object->SaveToXml(w);
     w.EndElement();
@@ -154,7 +154,7 @@ void TWorkflowLayer::SaveToXml(WmlWriter &w) const
 
 void TWorkflowLayer::LoadFromXml(const WmlElement &e, WmlReadContext &context)
 {
-    if (const auto id = e.attribute("id"))
+    if (const auto id = e.attributeBytes("id"))
         m_id = Wml::ParseGuid(*id, m_id);
     m_name = e.attribute("name").value_or(QString());
     // A missing flag reads as false: such a layer comes back hidden.

@@ -207,12 +207,12 @@ void TWorkflowObject::saveHeader(WmlWriter &w) const
 {
     const QPoint pos = GetPosition();
     const QPoint size = GetSize();
-    w.AttributeRaw("id", Wml::FormatGuid(m_id));
+    w.AttributeAscii("id", Wml::GuidText(m_id).view());
     w.AttributeRaw("class", ClassName());
-    w.AttributeRaw("x", Wml::FormatInt(pos.x()));
-    w.AttributeRaw("y", Wml::FormatInt(pos.y()));
-    w.AttributeRaw("width", Wml::FormatInt(size.x()));
-    w.AttributeRaw("height", Wml::FormatInt(size.y()));
+    w.AttributeAscii("x", Wml::IntText(pos.x()).view());
+    w.AttributeAscii("y", Wml::IntText(pos.y()).view());
+    w.AttributeAscii("width", Wml::IntText(size.x()).view());
+    w.AttributeAscii("height", Wml::IntText(size.y()).view());
 }
 
 void TWorkflowObject::SaveToXml(WmlWriter &w) const
@@ -228,11 +228,11 @@ void TWorkflowObject::SaveToXml(WmlWriter &w) const
 
 void TWorkflowObject::loadCommon(const WmlElement &e)
 {
-    if (const auto id = e.attribute("id"))
+    if (const auto id = e.attributeBytes("id"))
         m_id = Wml::ParseGuid(*id, m_id);
     // Position and size are taken as stored; protection is for edits.
     auto read = [&e](const char *name, int &value) {
-        if (const auto t = e.attribute(name))
+        if (const auto t = e.attributeBytes(name))
             value = Workflow::ClampCoordinate(Wml::ParseInt(*t));
     };
     read("x", m_x);

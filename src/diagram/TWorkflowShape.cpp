@@ -29,7 +29,7 @@ bool TWorkflowShape::BuildPath(QPainterPath &) const
 
 void TWorkflowShape::extraAttributes(WmlWriter &w) const
 {
-    w.AttributeRaw("workflow", Wml::FormatBool(HasSubworkflow()));
+    w.AttributeAscii("workflow", Wml::BoolText(HasSubworkflow()));
 }
 
 void TWorkflowShape::saveBody(WmlWriter &w) const

@@ -31,6 +31,14 @@ TWorkflowStyle::~TWorkflowStyle()
         m_collection->detach(this);
 }
 
+void TWorkflowStyle::SetName(const QString &name)
+{
+    const bool had = !m_name.isEmpty();
+    m_name = name;
+    if (m_collection && had != !name.isEmpty())
+        m_collection->nameChanged(this);
+}
+
 TWStyle *TWorkflowStyle::Part(TWStylePart part) const
 {
     switch (part) {
@@ -90,7 +98,7 @@ void TWorkflowStyle::SaveToXml(WmlWriter &w) const
 
 void TWorkflowStyle::LoadFromXml(const WmlElement &e)
 {
-    m_name = e.attribute("name").value_or(QString());
+    SetName(e.attribute("name").value_or(QString()));
     SetInheritName(e.attribute("inherit").value_or(QString()));
     m_fill->LoadFromXml(e);
     m_shadow->LoadFromXml(e);

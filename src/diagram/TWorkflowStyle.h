@@ -23,7 +23,7 @@ public:
     TWorkflowStyle &operator=(const TWorkflowStyle &) = delete;
 
     const QString &Name() const { return m_name; }
-    void SetName(const QString &name) { m_name = name; }
+    void SetName(const QString &name);
     TWFillStyle *Fill() const { return m_fill.get(); }
     TWShadowStyle *Shadow() const { return m_shadow.get(); }
     TWLineStyle *Line() const { return m_line.get(); }
@@ -48,6 +48,7 @@ private:
     void setParent(TWorkflowStyle *parent);
 
     QString m_name;
+    quint64 m_serial = 0; // order of attachment to the collection
     QString m_inheritName;
     TWorkflowObject *m_owner;
     TWorkflowStyleCollection *m_collection;

@@ -29,7 +29,7 @@ TWorkflowStyle *TWorkflowStyleCollection::FindByName(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (TWorkflowStyle *style : m_items)
+    for (TWorkflowStyle *style : m_withName)
         if (style->Name().compare(name, Qt::CaseInsensitive) == 0)
             return style;
     return nullptr;
@@ -50,7 +50,25 @@ void TWorkflowStyleCollection::Delete(TWorkflowStyle *style)
 
 void TWorkflowStyleCollection::attach(TWorkflowStyle *style)
 {
+    style->m_serial = m_nextSerial++;
     m_items.push_back(style);
+    if (!style->Name().isEmpty())
+        nameChanged(style);
+}
+
+void TWorkflowStyleCollection::nameChanged(TWorkflowStyle *style)
+{
+    const auto it = std::find(m_withName.begin(), m_withName.end(), style);
+    if (style->Name().isEmpty()) {
+        if (it != m_withName.end())
+            m_withName.erase(it);
+        return;
+    }
+    if (it != m_withName.end())
+        return;
+    const auto at = std::lower_bound(m_withName.begin(), m_withName.end(), style,
+                                     [](const TWorkflowStyle *a, const TWorkflowStyle *b) { return a->m_serial < b->m_serial; });
+    m_withName.insert(at, style);
 }
 
 void TWorkflowStyleCollection::detach(TWorkflowStyle *style)
@@ -59,6 +77,9 @@ void TWorkflowStyleCollection::detach(TWorkflowStyle *style)
         style->m_collection = nullptr;
         return;
     }
+    const auto named = std::find(m_withName.begin(), m_withName.end(), style);
+    if (named != m_withName.end())
+        m_withName.erase(named);
     // Objects are mostly freed newest first, so the search starts at the end.
     const auto it = std::find(m_items.rbegin(), m_items.rend(), style);
     if (it != m_items.rend())

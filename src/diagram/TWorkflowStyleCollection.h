@@ -33,9 +33,14 @@ private:
     friend class TWorkflowStyle;
     void attach(TWorkflowStyle *style);
     void detach(TWorkflowStyle *style);
+    void nameChanged(TWorkflowStyle *style);
 
     TWorkflowStyleManager *m_manager;
     std::vector<TWorkflowStyle *> m_items;
     std::vector<std::unique_ptr<TWorkflowStyle>> m_named;
+    // Styles with a name, in collection order: object styles rarely have one, so
+    // finding a style by name does not walk every object's style.
+    std::vector<TWorkflowStyle *> m_withName;
+    quint64 m_nextSerial = 1;
     bool m_destroying = false;
 };

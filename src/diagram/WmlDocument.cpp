@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMimeData>
+#include <atomic>
 
 namespace WmlDocument {
 
@@ -27,12 +28,17 @@ QString ClipboardDescription()
 
 QByteArray SaveDocument(const TWorkflow &workflow)
 {
-    WmlWriter w;
+    // Documents of one diagram tend to keep their size; starting with room for the
+    // last one saves growing the buffer step by step.
+    static std::atomic<qsizetype> lastSize{0};
+    WmlWriter w(lastSize.load(std::memory_order_relaxed) + 4096);
     w.StartElement("wml");
     w.AttributeRaw("wmlversion", QStringLiteral("1.0"));
     workflow.SaveToXml(w);
     w.EndElement();
-    return w.Take();
+    QByteArray bytes = w.Take();
+    lastSize.store(bytes.size(), std::memory_order_relaxed);
+    return bytes;
 }
 
 void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName)

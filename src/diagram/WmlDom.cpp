@@ -422,3 +422,52 @@ std::optional<QString> WmlElement::childText(const char *name) const
         return std::nullopt;
     return t;
 }
+
+QByteArray WmlDom::bytes(int begin, int len, bool attribute) const
+{
+    const char *data = m_bytes.constData() + begin;
+    for (int i = 0; i < len; ++i) {
+        const char c = data[i];
+        if (c == '&' || c == '\r' || (attribute && (c == '\t' || c == '\n')))
+            return decode(begin, len, attribute).toUtf8();
+    }
+    return QByteArray::fromRawData(data, len);
+}
+
+QByteArray WmlElement::textBytes() const
+{
+    if (!m_dom)
+        return QByteArray();
+    const auto &node = m_dom->m_nodes[size_t(m_index)];
+    if (node.extraText >= 0)
+        return m_dom->m_extraTexts[size_t(node.extraText)].toUtf8();
+    if (node.textBegin < 0)
+        return QByteArray();
+    if (node.textIsCData)
+        return QByteArray::fromRawData(m_dom->m_bytes.constData() + node.textBegin, node.textLen);
+    return m_dom->bytes(node.textBegin, node.textLen, false);
+}
+
+std::optional<QByteArray> WmlElement::attributeBytes(const char *name) const
+{
+    if (!m_dom)
+        return std::nullopt;
+    const auto &node = m_dom->m_nodes[size_t(m_index)];
+    for (int a = node.firstAttr; a < node.firstAttr + node.attrCount; ++a) {
+        const auto &attr = m_dom->m_attrs[size_t(a)];
+        if (m_dom->rangeIs(attr.nameBegin, attr.nameLen, name))
+            return m_dom->bytes(attr.valueBegin, attr.valueLen, true);
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> WmlElement::childBytes(const char *name) const
+{
+    const WmlElement child = firstChild(name);
+    if (!child)
+        return std::nullopt;
+    QByteArray t = child.textBytes();
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
+}

@@ -29,6 +29,11 @@ public:
     // The text of the first child element of that name; none when the child is
     // missing or its text is empty (empty values are never written).
     std::optional<QString> childText(const char *name) const;
+    // The same as UTF-8; without entities or line ends to normalise the bytes are
+    // not copied (they stay valid while the WmlDom lives).
+    QByteArray textBytes() const;
+    std::optional<QByteArray> attributeBytes(const char *name) const;
+    std::optional<QByteArray> childBytes(const char *name) const;
 
 private:
     friend class WmlDom;
@@ -66,6 +71,7 @@ private:
     };
 
     QString decode(int begin, int len, bool attribute) const;
+    QByteArray bytes(int begin, int len, bool attribute) const;
     bool rangeIs(int begin, int len, const char *name) const;
 
     QByteArray m_bytes;

@@ -18,6 +18,12 @@ QString FormatRgb(TColor value);
 QString FormatArgb(TArgb value);
 
 bool ParseBool(const QString &text);
+bool ParseBool(const QByteArray &text);
+int ParseInt(const QByteArray &text);
+float ParseFloat(const QByteArray &text);
+QUuid ParseGuid(const QByteArray &text, const QUuid &current);
+TColor ParseRgb(const QByteArray &text, TColor current);
+TArgb ParseArgb(const QByteArray &text, TArgb current);
 int ParseInt(const QString &text);
 float ParseFloat(const QString &text);
 QUuid ParseGuid(const QString &text, const QUuid &current);

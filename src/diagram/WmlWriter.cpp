@@ -1,5 +1,10 @@
 #include "WmlWriter.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 bool isXmlChar(char32_t c)
@@ -8,43 +13,39 @@ bool isXmlChar(char32_t c)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void appendUtf8(QByteArray &out, char32_t c)
-{
-    if (c < 0x80) {
-        out.append(char(c));
-    } else if (c < 0x800) {
-        out.append(char(0xC0 | (c >> 6)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.append(char(0xE0 | (c >> 12)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (c >> 18)));
-        out.append(char(0x80 | ((c >> 12) & 0x3F)));
-        out.append(char(0x80 | ((c >> 6) & 0x3F)));
-        out.append(char(0x80 | (c & 0x3F)));
-    }
-}
-
 } // namespace
 
-WmlWriter::WmlWriter()
+WmlWriter::WmlWriter(qsizetype sizeHint)
 {
-    m_out.reserve(4096);
-    m_out.append("<?xml version=\"1.0\"?>\n\n");
+    m_out.resize(qMax<qsizetype>(1 << 16, sizeHint));
+    static const char declaration[] = "<?xml version=\"1.0\"?>\n\n";
+    append(declaration, qsizetype(sizeof declaration - 1));
 }
 
-void WmlWriter::indent()
+inline void WmlWriter::append(const char *s, qsizetype n)
 {
-    const qsizetype n = qsizetype(m_open.size()) * 3;
-    m_out.append(n, ' ');
+    if (m_size + n > m_out.size())
+        m_out.resize(qMax(m_out.size() * 2, m_size + n));
+    std::memcpy(m_out.data() + m_size, s, size_t(n));
+    m_size += n;
+}
+
+inline void WmlWriter::append(char c)
+{
+    if (m_size + 1 > m_out.size())
+        m_out.resize(m_out.size() * 2);
+    m_out.data()[m_size++] = c;
+}
+
+inline void WmlWriter::appendName(const char *name)
+{
+    append(name, qsizetype(std::strlen(name)));
 }
 
 void WmlWriter::closeStartTag()
 {
     if (m_startTagOpen) {
-        m_out.append(">\n");
+        append(">\n", 2);
         m_startTagOpen = false;
     }
 }
@@ -52,9 +53,8 @@ void WmlWriter::closeStartTag()
 void WmlWriter::StartElement(const char *name)
 {
     closeStartTag();
-    indent();
-    m_out.append('<');
-    m_out.append(name);
+    append('<');
+    appendName(name);
     m_open.push_back(name);
     m_startTagOpen = true;
 }
@@ -68,11 +68,20 @@ void WmlWriter::Attribute(const char *name, const QString &value)
 
 void WmlWriter::AttributeRaw(const char *name, const QString &value)
 {
-    m_out.append(' ');
-    m_out.append(name);
-    m_out.append("=\"");
+    append(' ');
+    appendName(name);
+    append("=\"", 2);
     appendEscaped(value, true);
-    m_out.append('"');
+    append('"');
+}
+
+void WmlWriter::AttributeAscii(const char *name, std::string_view value)
+{
+    append(' ');
+    appendName(name);
+    append("=\"", 2);
+    append(value.data(), qsizetype(value.size()));
+    append('"');
 }
 
 void WmlWriter::TextElement(const char *name, const QString &value)
@@ -80,14 +89,28 @@ void WmlWriter::TextElement(const char *name, const QString &value)
     if (value.isEmpty())
         return;
     closeStartTag();
-    indent();
-    m_out.append('<');
-    m_out.append(name);
-    m_out.append('>');
+    append('<');
+    appendName(name);
+    append('>');
     appendEscaped(value, false);
-    m_out.append("</");
-    m_out.append(name);
-    m_out.append(">\n");
+    append("</", 2);
+    appendName(name);
+    append(">\n", 2);
+}
+
+void WmlWriter::TextAscii(const char *name, std::string_view value)
+{
+    if (value.empty())
+        return;
+    closeStartTag();
+    const size_t n = std::strlen(name);
+    append('<');
+    append(name, qsizetype(n));
+    append('>');
+    append(value.data(), qsizetype(value.size()));
+    append("</", 2);
+    append(name, qsizetype(n));
+    append(">\n", 2);
 }
 
 void WmlWriter::EndElement()
@@ -95,75 +118,201 @@ void WmlWriter::EndElement()
     const char *name = m_open.back();
     m_open.pop_back();
     if (m_startTagOpen) {
-        m_out.append("/>\n");
+        append("/>\n", 3);
         m_startTagOpen = false;
         return;
     }
-    indent();
-    m_out.append("</");
-    m_out.append(name);
-    m_out.append(">\n");
+    append("</", 2);
+    appendName(name);
+    append(">\n", 2);
 }
 
 QByteArray WmlWriter::Take()
 {
     while (!m_open.empty())
         EndElement();
+    m_out.truncate(m_size);
+    m_size = 0;
     return std::move(m_out);
 }
 
-// The same escaping as every project file: "&" always as "&amp;", "<" always,
-// quotes and CR/LF/TAB in attributes, CR and the ">" of "]]>" in text; characters
-// XML 1.0 cannot carry are dropped.
+// "&" always as "&amp;", "<" always, quotes and CR/LF/TAB in attributes, CR and
+// the ">" of "]]>" in text; characters XML 1.0 cannot carry are dropped.
 void WmlWriter::appendEscaped(const QString &text, bool attribute)
 {
     const QChar *data = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = data[i].unicode();
+        const char32_t c = data[i].unicode();
         if (c < 0x80) {
             switch (c) {
-            case '&': m_out.append("&amp;"); continue;
-            case '<': m_out.append("&lt;"); continue;
-            case '\r': m_out.append("&#13;"); continue;
+            case '&': append("&amp;", 5); continue;
+            case '<': append("&lt;", 4); continue;
+            case '\r': append("&#13;", 5); continue;
             case '"':
                 if (attribute) {
-                    m_out.append("&quot;");
+                    append("&quot;", 6);
                     continue;
                 }
                 break;
             case '\t':
                 if (attribute) {
-                    m_out.append("&#9;");
+                    append("&#9;", 4);
                     continue;
                 }
                 break;
             case '\n':
                 if (attribute) {
-                    m_out.append("&#10;");
+                    append("&#10;", 5);
                     continue;
                 }
                 break;
             case '>':
                 if (!attribute && i >= 2 && data[i - 1] == QLatin1Char(']') && data[i - 2] == QLatin1Char(']')) {
-                    m_out.append("&gt;");
+                    append("&gt;", 4);
                     continue;
                 }
                 break;
             default: break;
             }
-            if (!isXmlChar(c))
-                continue;
-            m_out.append(char(c));
+            if (c >= 0x20 || c == '\t' || c == '\n')
+                append(char(c));
             continue;
         }
+        char32_t code = c;
         if (data[i].isHighSurrogate() && i + 1 < n && data[i + 1].isLowSurrogate()) {
-            appendUtf8(m_out, QChar::surrogateToUcs4(data[i], data[i + 1]));
+            code = QChar::surrogateToUcs4(data[i], data[i + 1]);
             ++i;
+        } else if (data[i].isSurrogate() || !isXmlChar(c)) {
             continue;
         }
-        if (data[i].isSurrogate() || !isXmlChar(c))
-            continue;
-        appendUtf8(m_out, c);
+        char buf[4];
+        int len = 0;
+        if (code < 0x800) {
+            buf[len++] = char(0xC0 | (code >> 6));
+            buf[len++] = char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            buf[len++] = char(0xE0 | (code >> 12));
+            buf[len++] = char(0x80 | ((code >> 6) & 0x3F));
+            buf[len++] = char(0x80 | (code & 0x3F));
+        } else {
+            buf[len++] = char(0xF0 | (code >> 18));
+            buf[len++] = char(0x80 | ((code >> 12) & 0x3F));
+            buf[len++] = char(0x80 | ((code >> 6) & 0x3F));
+            buf[len++] = char(0x80 | (code & 0x3F));
+        }
+        append(buf, len);
     }
 }
+
+namespace Wml {
+
+std::string_view BoolText(bool value)
+{
+    return value ? std::string_view("yes") : std::string_view("no");
+}
+
+Ascii IntText(qint64 value)
+{
+    Ascii a;
+    a.size = int(std::to_chars(a.data, a.data + sizeof a.data, value).ptr - a.data);
+    return a;
+}
+
+// The single-precision value in the general format with up to 15 significant
+// digits, "E" and no leading zeros or "+" in the exponent.
+Ascii FloatText(double value)
+{
+    const double v = double(float(value));
+    if (!std::isfinite(v) || v == 0) {
+        Ascii a;
+        a.data[0] = '0';
+        a.size = 1;
+        return a;
+    }
+    if (v == std::trunc(v) && std::fabs(v) < 1e15)
+        return IntText(qint64(v));
+    char buf[40];
+    const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+    Ascii a;
+    for (int i = 0; i < n; ++i) {
+        if (buf[i] == 'e') {
+            a.data[a.size++] = 'E';
+            int j = i + 1;
+            if (buf[j] == '+')
+                ++j;
+            else if (buf[j] == '-')
+                a.data[a.size++] = buf[j++];
+            while (j < n - 1 && buf[j] == '0')
+                ++j;
+            while (j < n)
+                a.data[a.size++] = buf[j++];
+            break;
+        }
+        a.data[a.size++] = buf[i];
+    }
+    return a;
+}
+
+Ascii GuidText(const QUuid &u)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    Ascii a;
+    auto put = [&a](quint64 v, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            a.data[a.size++] = hex[(v >> (i * 4)) & 0xF];
+    };
+    a.data[a.size++] = '{';
+    put(u.data1, 8);
+    a.data[a.size++] = '-';
+    put(u.data2, 4);
+    a.data[a.size++] = '-';
+    put(u.data3, 4);
+    a.data[a.size++] = '-';
+    put(u.data4[0], 2);
+    put(u.data4[1], 2);
+    a.data[a.size++] = '-';
+    for (int i = 2; i < 8; ++i)
+        put(u.data4[i], 2);
+    a.data[a.size++] = '}';
+    return a;
+}
+
+namespace {
+void putByte(Ascii &a, unsigned v)
+{
+    a.size = int(std::to_chars(a.data + a.size, a.data + sizeof a.data, v).ptr - a.data);
+}
+} // namespace
+
+Ascii RgbText(quint32 value)
+{
+    Ascii a;
+    std::memcpy(a.data, "rgb(", 4);
+    a.size = 4;
+    putByte(a, value & 0xFF);
+    a.data[a.size++] = ',';
+    putByte(a, (value >> 8) & 0xFF);
+    a.data[a.size++] = ',';
+    putByte(a, (value >> 16) & 0xFF);
+    a.data[a.size++] = ')';
+    return a;
+}
+
+Ascii ArgbText(quint32 value)
+{
+    Ascii a;
+    std::memcpy(a.data, "argb(", 5);
+    a.size = 5;
+    putByte(a, (value >> 24) & 0xFF);
+    a.data[a.size++] = ',';
+    putByte(a, (value >> 16) & 0xFF);
+    a.data[a.size++] = ',';
+    putByte(a, (value >> 8) & 0xFF);
+    a.data[a.size++] = ',';
+    putByte(a, value & 0xFF);
+    a.data[a.size++] = ')';
+    return a;
+}
+
+} // namespace Wml

@@ -23,11 +23,11 @@ const char *const kGradientNames[] = {"linear", "ellipse", "rectangle", "diamond
 bool writeInherited(WmlWriter &w, const TWStyle *part)
 {
     if (part->Inherit() && part->Owner()->ParentStyle()) {
-        w.AttributeRaw("inherited", QStringLiteral("yes"));
+        w.AttributeAscii("inherited", "yes");
         return true;
     }
     if (!part->Owner()->InheritName().isEmpty())
-        w.AttributeRaw("inherited", QStringLiteral("no"));
+        w.AttributeAscii("inherited", "no");
     return false;
 }
 
@@ -92,33 +92,33 @@ void TWFillStyleBase::SetKind(TFillKind kind)
 
 void TWFillStyleBase::saveFill(WmlWriter &w) const
 {
-    w.AttributeRaw("type", QString::fromLatin1(kFillKindNames[m_kind]));
+    w.AttributeAscii("type", kFillKindNames[m_kind]);
     switch (m_kind) {
-    case fkSolid: w.TextElement("color", Wml::FormatArgb(m_color)); break;
+    case fkSolid: w.TextAscii("color", Wml::ArgbText(m_color).view()); break;
     case fkHatch:
         w.StartElement("hatch");
-        w.TextElement("style", Wml::FormatInt(m_hatch->HatchStyle));
-        w.TextElement("forecolor", Wml::FormatArgb(m_hatch->ForeColor));
-        w.TextElement("backcolor", Wml::FormatArgb(m_hatch->BackColor));
+        w.TextAscii("style", Wml::IntText(m_hatch->HatchStyle).view());
+        w.TextAscii("forecolor", Wml::ArgbText(m_hatch->ForeColor).view());
+        w.TextAscii("backcolor", Wml::ArgbText(m_hatch->BackColor).view());
         w.EndElement();
         break;
     case fkGradient: {
         const TWGradientProperty &g = *m_gradient;
         w.StartElement("gradient");
-        w.TextElement("type", QString::fromLatin1(kGradientNames[g.GradientStyle]));
-        w.TextElement("linearmode", Wml::FormatInt(g.GradientMode));
-        w.TextElement("wrap", Wml::FormatInt(g.WrapMode));
-        w.TextElement("gammacorrect", Wml::FormatBool(g.GammaCorrect));
-        w.TextElement("FocusX", Wml::FormatFloat(g.FocusX));
-        w.TextElement("FocusY", Wml::FormatFloat(g.FocusY));
-        w.TextElement("transform", Wml::FormatBool(g.HasTransform()));
+        w.TextAscii("type", kGradientNames[g.GradientStyle]);
+        w.TextAscii("linearmode", Wml::IntText(g.GradientMode).view());
+        w.TextAscii("wrap", Wml::IntText(g.WrapMode).view());
+        w.TextAscii("gammacorrect", Wml::BoolText(g.GammaCorrect));
+        w.TextAscii("FocusX", Wml::FloatText(g.FocusX).view());
+        w.TextAscii("FocusY", Wml::FloatText(g.FocusY).view());
+        w.TextAscii("transform", Wml::BoolText(g.HasTransform()));
         if (g.HasTransform())
             g.Transformation()->SaveToXml(w);
         w.StartElement("stops");
         for (size_t i = 0; i < g.Stops.size(); ++i) {
             w.StartElement("stop");
-            w.AttributeRaw("offset", Wml::FormatFloat(g.Stops[i]));
-            w.AttributeRaw("color", Wml::FormatArgb(g.Colors[i]));
+            w.AttributeAscii("offset", Wml::FloatText(g.Stops[i]).view());
+            w.AttributeAscii("color", Wml::ArgbText(g.Colors[i]).view());
             w.EndElement();
         }
         w.EndElement();
@@ -129,9 +129,9 @@ void TWFillStyleBase::saveFill(WmlWriter &w) const
         const TWTextureProperty &t = *m_texture;
         TWorkflowStyleManager *manager = managerOf(this);
         w.StartElement("texture");
-        w.AttributeRaw("index", Wml::FormatInt(manager && t.Texture ? manager->IndexOfTexture(t.Texture) : -1));
-        w.AttributeRaw("wrap", Wml::FormatInt(t.WrapMode));
-        w.AttributeRaw("transform", Wml::FormatBool(t.HasTransform()));
+        w.AttributeAscii("index", Wml::IntText(manager && t.Texture ? manager->IndexOfTexture(t.Texture) : -1).view());
+        w.AttributeAscii("wrap", Wml::IntText(t.WrapMode).view());
+        w.AttributeAscii("transform", Wml::BoolText(t.HasTransform()));
         if (t.HasTransform())
             t.Transformation()->SaveToXml(w);
         w.EndElement();
@@ -143,14 +143,14 @@ void TWFillStyleBase::saveFill(WmlWriter &w) const
 
 void TWFillStyleBase::loadFill(const WmlElement &e)
 {
-    if (const auto inherited = e.attribute("inherited"))
+    if (const auto inherited = e.attributeBytes("inherited"))
         SetInherit(Wml::ParseBool(*inherited));
     if (Inherit())
         return;
     TFillKind kind = fkNone;
-    if (const auto type = e.attribute("type"))
+    if (const auto type = e.attributeBytes("type"))
         for (int k = 0; k < 5; ++k)
-            if (*type == QLatin1String(kFillKindNames[k]))
+            if (*type == kFillKindNames[k])
                 kind = TFillKind(k);
     SetKind(kind);
     switch (kind) {
@@ -186,7 +186,7 @@ void TWFillStyleBase::loadFill(const WmlElement &e)
                     float offset = 0;
                     Wml::ReadAttrFloat(s, "offset", offset);
                     TArgb color = 0xFF000000;
-                    if (const auto c = s.attribute("color"))
+                    if (const auto c = s.attributeBytes("color"))
                         color = Wml::ParseArgb(*c, color);
                     p.AddStop(color, offset, false);
                 }
@@ -244,13 +244,13 @@ void TWLineStyle::SaveToXml(WmlWriter &w) const
     w.StartElement("line");
     if (!writeInherited(w, this)) {
         saveFill(w);
-        w.TextElement("startcap", Wml::FormatInt(m_startCap));
-        w.TextElement("endcap", Wml::FormatInt(m_endCap));
-        w.TextElement("dashcap", Wml::FormatInt(m_dashCap));
-        w.TextElement("linejoin", Wml::FormatInt(m_lineJoin));
-        w.TextElement("alignment", Wml::FormatInt(m_alignment));
-        w.TextElement("dashstyle", Wml::FormatInt(m_dashStyle));
-        w.TextElement("width", Wml::FormatFloat(m_width));
+        w.TextAscii("startcap", Wml::IntText(m_startCap).view());
+        w.TextAscii("endcap", Wml::IntText(m_endCap).view());
+        w.TextAscii("dashcap", Wml::IntText(m_dashCap).view());
+        w.TextAscii("linejoin", Wml::IntText(m_lineJoin).view());
+        w.TextAscii("alignment", Wml::IntText(m_alignment).view());
+        w.TextAscii("dashstyle", Wml::IntText(m_dashStyle).view());
+        w.TextAscii("width", Wml::FloatText(m_width).view());
     }
     w.EndElement();
 }
@@ -277,9 +277,9 @@ void TWShadowStyle::SaveToXml(WmlWriter &w) const
     w.StartElement("shadow");
     if (!writeInherited(w, this)) {
         saveFill(w);
-        w.TextElement("xoffset", Wml::FormatInt(m_offsetX));
-        w.TextElement("yoffset", Wml::FormatInt(m_offsetY));
-        w.TextElement("visible", Wml::FormatBool(m_visible));
+        w.TextAscii("xoffset", Wml::IntText(m_offsetX).view());
+        w.TextAscii("yoffset", Wml::IntText(m_offsetY).view());
+        w.TextAscii("visible", Wml::BoolText(m_visible));
     }
     w.EndElement();
 }
@@ -353,18 +353,18 @@ void TWFontStyle::SaveToXml(WmlWriter &w) const
     w.StartElement("font");
     if (!writeInherited(w, this)) {
         w.TextElement("font", m_fontName);
-        w.TextElement("size", Wml::FormatInt(m_size));
+        w.TextAscii("size", Wml::IntText(m_size).view());
         w.StartElement("style");
-        w.TextElement("bold", Wml::FormatBool(m_style.Bold));
-        w.TextElement("italic", Wml::FormatBool(m_style.Italic));
-        w.TextElement("underline", Wml::FormatBool(m_style.Underline));
-        w.TextElement("strikeout", Wml::FormatBool(m_style.StrikeOut));
+        w.TextAscii("bold", Wml::BoolText(m_style.Bold));
+        w.TextAscii("italic", Wml::BoolText(m_style.Italic));
+        w.TextAscii("underline", Wml::BoolText(m_style.Underline));
+        w.TextAscii("strikeout", Wml::BoolText(m_style.StrikeOut));
         w.EndElement();
-        w.TextElement("color", Wml::FormatRgb(m_color));
-        w.TextElement("orientation", Wml::FormatInt(m_orientation));
-        w.TextElement("charspacing", Wml::FormatInt(m_charSpacing));
-        w.TextElement("bgcolor", Wml::FormatRgb(m_background));
-        w.TextElement("showbg", Wml::FormatBool(m_hasBackground));
+        w.TextAscii("color", Wml::RgbText(m_color).view());
+        w.TextAscii("orientation", Wml::IntText(m_orientation).view());
+        w.TextAscii("charspacing", Wml::IntText(m_charSpacing).view());
+        w.TextAscii("bgcolor", Wml::RgbText(m_background).view());
+        w.TextAscii("showbg", Wml::BoolText(m_hasBackground));
     }
     w.EndElement();
 }
@@ -374,7 +374,7 @@ void TWFontStyle::LoadFromXml(const WmlElement &parent)
     const WmlElement e = parent.firstChild("font");
     if (!e)
         return;
-    if (const auto inherited = e.attribute("inherited"))
+    if (const auto inherited = e.attributeBytes("inherited"))
         SetInherit(Wml::ParseBool(*inherited));
     if (Inherit())
         return;
@@ -423,18 +423,18 @@ void TWParagraphStyle::SaveToXml(WmlWriter &w) const
 {
     w.StartElement("paragraph");
     if (!writeInherited(w, this)) {
-        w.TextElement("margin-left", Wml::FormatInt(m_margins.Left));
-        w.TextElement("margin-top", Wml::FormatInt(m_margins.Top));
-        w.TextElement("margin-right", Wml::FormatInt(m_margins.Right));
-        w.TextElement("margin-bottom", Wml::FormatInt(m_margins.Bottom));
-        w.TextElement("wrap", Wml::FormatBool(m_wrap));
-        w.TextElement("forceline", Wml::FormatBool(m_singleLine));
-        w.TextElement("valign", Wml::FormatInt(m_valign));
-        w.TextElement("halign", Wml::FormatInt(m_halign));
+        w.TextAscii("margin-left", Wml::IntText(m_margins.Left).view());
+        w.TextAscii("margin-top", Wml::IntText(m_margins.Top).view());
+        w.TextAscii("margin-right", Wml::IntText(m_margins.Right).view());
+        w.TextAscii("margin-bottom", Wml::IntText(m_margins.Bottom).view());
+        w.TextAscii("wrap", Wml::BoolText(m_wrap));
+        w.TextAscii("forceline", Wml::BoolText(m_singleLine));
+        w.TextAscii("valign", Wml::IntText(m_valign).view());
+        w.TextAscii("halign", Wml::IntText(m_halign).view());
         w.StartElement("ellipsis");
-        w.TextElement("word", Wml::FormatBool(m_ellipsis.Word));
-        w.TextElement("path", Wml::FormatBool(m_ellipsis.Path));
-        w.TextElement("end", Wml::FormatBool(m_ellipsis.End));
+        w.TextAscii("word", Wml::BoolText(m_ellipsis.Word));
+        w.TextAscii("path", Wml::BoolText(m_ellipsis.Path));
+        w.TextAscii("end", Wml::BoolText(m_ellipsis.End));
         w.EndElement();
     }
     w.EndElement();
@@ -445,7 +445,7 @@ void TWParagraphStyle::LoadFromXml(const WmlElement &parent)
     const WmlElement e = parent.firstChild("paragraph");
     if (!e)
         return;
-    if (const auto inherited = e.attribute("inherited"))
+    if (const auto inherited = e.attributeBytes("inherited"))
         SetInherit(Wml::ParseBool(*inherited));
     if (Inherit())
         return;

@@ -180,20 +180,19 @@ void tst_Wml::documentLayout()
     TWorkflowRectangle *shape = addRect(firstLayer(engine), 1, 2, 3, 4, QStringLiteral("T"));
     const QString text = QString::fromUtf8(WmlDocument::SaveDocument(*engine.RootWorkflow()));
     const QString layerId = Wml::FormatGuid(firstLayer(engine)->Id());
-    QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?>\n\n<wml wmlversion=\"1.0\">\n   <workflow>\n"
-                                           "      <activelayer>%1</activelayer>\n"
-                                           "      <pageinfo>\n         <zoom>1</zoom>\n"
-                                           "         <bgcolor>rgb(255,255,255)</bgcolor>\n"
-                                           "         <pagewidth>600</pagewidth>\n"
-                                           "         <pageheight>800</pageheight>\n      </pageinfo>\n"
-                                           "      <layers>\n         <layer id=\"%1\" name=\"Background\" "
+    QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\"?>\n\n<wml wmlversion=\"1.0\">\n<workflow>\n"
+                                           "<activelayer>%1</activelayer>\n"
+                                           "<pageinfo>\n<zoom>1</zoom>\n"
+                                           "<bgcolor>rgb(255,255,255)</bgcolor>\n"
+                                           "<pagewidth>600</pagewidth>\n"
+                                           "<pageheight>800</pageheight>\n</pageinfo>\n"
+                                           "<layers>\n<layer id=\"%1\" name=\"Background\" "
                                            "visible=\"yes\" print=\"yes\" locked=\"no\">\n")
                                 .arg(layerId)));
     QVERIFY(text.contains(QStringLiteral("<object id=\"%1\" class=\"TWorkflowRectangle\" x=\"1\" y=\"2\" "
                                          "width=\"3\" height=\"4\" workflow=\"no\">\n")
                               .arg(Wml::FormatGuid(shape->Id()))));
-    QVERIFY(text.contains(QStringLiteral("<fill type=\"solid\">\n                     "
-                                         "<color>argb(255,255,255,255)</color>\n")));
+    QVERIFY(text.contains(QStringLiteral("<fill type=\"solid\">\n<color>argb(255,255,255,255)</color>\n")));
     QVERIFY(text.contains(QStringLiteral("<properties/>\n")));
     QVERIFY(text.contains(QStringLiteral("<text>T</text>\n")));
     QVERIFY(text.endsWith(QStringLiteral("</wml>\n")));
