@@ -155,6 +155,7 @@ private slots:
     void malformedDocuments();
     void hugeNumbers();
     void fileAndClipboard();
+    void styleLinksSurviveWriting();
 };
 
 void tst_Wml::newWorkflowRoundTrip()
@@ -586,6 +587,39 @@ void tst_Wml::fileAndClipboard()
     QMimeData text;
     text.setText(QStringLiteral("x"));
     QVERIFY(!WmlDocument::HasDocument(&text));
+}
+
+void tst_Wml::styleLinksSurviveWriting()
+{
+    TWorkflowEngineCore engine;
+    engine.Styles()->AddStyle(QStringLiteral("Base"))->Fill()->SetColor(0xFF00FF00);
+    TWorkflowRectangle *overriding = addRect(firstLayer(engine), 0, 0, 5, 5);
+    overriding->Style()->SetInheritName(QStringLiteral("Base"));
+    overriding->Style()->Fill()->SetInherit(false);
+    overriding->Style()->Fill()->SetColor(0xFFFF0000);
+    TWorkflowRectangle *nested = addRect(firstLayer(engine), 10, 0, 5, 5);
+    nested->SetHasSubworkflow(true);
+    TWorkflowRectangle *inner = addRect(nested->Subworkflow()->Layers()->Item(0), 0, 0, 5, 5);
+    inner->Style()->SetInheritName(QStringLiteral("Base"));
+
+    // An own fill in a style with a parent comes back as its own.
+    TWorkflowEngineCore copy;
+    copy.Styles()->AddStyle(QStringLiteral("Base"));
+    WmlDocument::LoadDocument(*copy.RootWorkflow(), WmlDocument::SaveDocument(*engine.RootWorkflow()));
+    const TWorkflowStyle *read = onlyObject(copy)->Style();
+    QVERIFY(read->ParentStyle());
+    QVERIFY(!read->Fill()->Inherit());
+    QCOMPARE(read->Fill()->Color(), TArgb(0xFFFF0000));
+    QVERIFY(read->Line()->Inherit());
+
+    // Deleting the parent style leaves documents that read back, nested workflows included.
+    engine.Styles()->DeleteStyle(engine.Styles()->FindStyle(QStringLiteral("Base")));
+    QCOMPARE(inner->Style()->InheritName(), QString());
+    const QByteArray bytes = WmlDocument::SaveDocument(*engine.RootWorkflow());
+    QVERIFY(!bytes.contains("inherited=\"yes\""));
+    TWorkflowEngineCore third;
+    WmlDocument::LoadDocument(*third.RootWorkflow(), bytes);
+    QCOMPARE(WmlDocument::SaveDocument(*third.RootWorkflow()), bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_Wml)
