@@ -13,6 +13,7 @@
 #include "TWorkflowStyle.h"
 #include "TWorkflowStyleManager.h"
 #include "WmlDocument.h"
+#include "WmlDom.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -148,6 +149,8 @@ int main(int argc, char **argv)
             reader.readNext();
     });
 
+    const double parseMs = medianMs(7, [&] { WmlDom::Parse(bytes, QStringLiteral("bench")); });
+
     std::unique_ptr<TWorkflowEngineCore> copy;
     const double readMs = medianMs(7, [&] {
         copy = std::make_unique<TWorkflowEngineCore>();
@@ -164,8 +167,11 @@ int main(int argc, char **argv)
         if (selection->Count() == 100)
             break;
     }
-    const double recordMs =
-        medianMs(15, [&] { engine->UndoRedo()->RecordStep(TUndoRedoClass::ukMoving); });
+    // Each step moves the selection a little, as dragging does.
+    const double recordMs = medianMs(15, [&] {
+        engine->UndoRedo()->RecordStep(TUndoRedoClass::ukMoving);
+        selection->MoveSelection(1, 1);
+    });
     const long rssHistory = statusKb("VmRSS:");
     const double undoMs = medianMs(1, [&] { engine->UndoRedo()->Undo(); });
 
@@ -174,6 +180,7 @@ int main(int argc, char **argv)
     std::printf("write WML               %8.1f ms   (goal < 100)\n", writeMs);
     std::printf("read WML                %8.1f ms   (goal < 150), write-read-write %s\n", readMs,
                 sameBytes ? "byte-stable" : "DIFFERS");
+    std::printf("  of which parsing      %8.1f ms\n", parseMs);
     std::printf("reference stream pass   %8.1f ms   (read/reference %.2f, write/reference %.2f)\n", referenceMs,
                 readMs / referenceMs, writeMs / referenceMs);
     std::printf("RecordStep              %8.1f ms   (goal < 100)\n", recordMs);

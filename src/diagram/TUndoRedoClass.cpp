@@ -80,12 +80,62 @@ void TUndoRedoClass::limit(TUndoRedoList &list) const
         list.removeFirst();
 }
 
+namespace {
+
+void makeDifference(TUndoRedoItem &older, const QByteArray &newer)
+{
+    const QByteArray &old = older.Snapshot;
+    const qsizetype limit = qMin(old.size(), newer.size());
+    const char *a = old.constData();
+    const char *b = newer.constData();
+    qsizetype prefix = 0;
+    while (prefix < limit && a[prefix] == b[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < limit - prefix && a[old.size() - 1 - suffix] == b[newer.size() - 1 - suffix])
+        ++suffix;
+    older.Snapshot = old.mid(prefix, old.size() - prefix - suffix);
+    older.SharedPrefix = prefix;
+    older.SharedSuffix = suffix;
+}
+
+void makeWhole(TUndoRedoItem &older, const QByteArray &newer)
+{
+    if (older.SharedPrefix < 0)
+        return;
+    QByteArray whole;
+    whole.reserve(older.SharedPrefix + older.Snapshot.size() + older.SharedSuffix);
+    whole.append(newer.constData(), older.SharedPrefix);
+    whole.append(older.Snapshot);
+    whole.append(newer.constData() + newer.size() - older.SharedSuffix, older.SharedSuffix);
+    older.Snapshot = std::move(whole);
+    older.SharedPrefix = -1;
+    older.SharedSuffix = 0;
+}
+
+} // namespace
+
+void TUndoRedoClass::push(TUndoRedoList &list, TUndoRedoItem item)
+{
+    if (!list.isEmpty())
+        makeDifference(list.last(), item.Snapshot);
+    list.append(std::move(item));
+}
+
+TUndoRedoItem TUndoRedoClass::pop(TUndoRedoList &list)
+{
+    TUndoRedoItem item = list.takeLast();
+    if (!list.isEmpty())
+        makeWhole(list.last(), item.Snapshot);
+    return item;
+}
+
 void TUndoRedoClass::RecordStep(int kind)
 {
     const int steps = m_engine && m_engine->Options() ? qMax(0, m_engine->Options()->UndoSteps) : 10;
     while (m_undo.size() > steps)
         m_undo.removeFirst();
-    m_undo.append(capture(kind));
+    push(m_undo, capture(kind));
     m_redo.clear();
 }
 
@@ -131,11 +181,10 @@ bool TUndoRedoClass::Undo()
 {
     if (m_undo.isEmpty() || !m_engine || !m_engine->CurrentWorkflow())
         return false;
-    const TUndoRedoItem step = m_undo.last();
-    TUndoRedoItem current = capture(step.Kind);
-    restore(step);
-    m_undo.removeLast();
-    m_redo.append(std::move(current));
+    TUndoRedoItem current = capture(m_undo.last().Kind);
+    restore(m_undo.last());
+    pop(m_undo);
+    push(m_redo, std::move(current));
     limit(m_redo);
     return true;
 }
@@ -144,11 +193,10 @@ bool TUndoRedoClass::Redo()
 {
     if (m_redo.isEmpty() || !m_engine || !m_engine->CurrentWorkflow())
         return false;
-    const TUndoRedoItem step = m_redo.last();
-    TUndoRedoItem current = capture(step.Kind);
-    restore(step);
-    m_redo.removeLast();
-    m_undo.append(std::move(current));
+    TUndoRedoItem current = capture(m_redo.last().Kind);
+    restore(m_redo.last());
+    pop(m_redo);
+    push(m_undo, std::move(current));
     limit(m_undo);
     return true;
 }

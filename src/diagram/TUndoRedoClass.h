@@ -9,12 +9,17 @@
 class TWorkflowEngineCore;
 
 // One recorded step: the whole shown workflow as a document and the selection.
+// The newest step of a list holds its whole document; an older one keeps only the
+// bytes that differ from the next newer step (SharedPrefix >= 0), since steps of
+// one diagram are mostly alike.
 struct TUndoRedoItem
 {
     int Kind = 0;
-    QByteArray Snapshot; // UTF-8 WML document
+    QByteArray Snapshot; // UTF-8 WML document, or its differing middle part
     QList<QUuid> SelectionIds;
     QUuid PrimaryId;
+    qsizetype SharedPrefix = -1; // -1: Snapshot is the whole document
+    qsizetype SharedSuffix = 0;
 };
 
 using TUndoRedoList = QList<TUndoRedoItem>;
@@ -64,6 +69,10 @@ private:
     TUndoRedoItem capture(int kind) const;
     void restore(const TUndoRedoItem &item);
     void limit(TUndoRedoList &list) const;
+    // Appends a whole step, turning the list's previous newest step into a difference.
+    static void push(TUndoRedoList &list, TUndoRedoItem item);
+    // Takes the newest step and makes the one before it whole again.
+    static TUndoRedoItem pop(TUndoRedoList &list);
 
     TWorkflowEngineCore *m_engine;
     TUndoRedoList m_undo;

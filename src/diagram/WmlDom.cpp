@@ -103,6 +103,9 @@ WmlDom WmlDom::Parse(const QByteArray &bytes, const QString &sourceName)
     try {
         if (n >= std::numeric_limits<int>::max())
             fail(0, "The document is too large");
+        // Diagram documents hold about one element per 25 bytes.
+        dom.m_nodes.reserve(size_t(n / 24 + 16));
+        dom.m_attrs.reserve(size_t(n / 64 + 16));
         std::vector<int> stack;
         bool rootSeen = false;
         qsizetype pos = 0;

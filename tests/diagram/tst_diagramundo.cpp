@@ -21,6 +21,7 @@ private slots:
     void limitDropsOldest();
     void undoThenRedoRestores();
     void newStepClearsRedo();
+    void severalStepsBackAndForth();
     void switchingWorkflowClearsHistory();
 };
 
@@ -128,6 +129,42 @@ void tst_DiagramUndo::undoThenRedoRestores()
     QVERIFY(undo->Undo());
     QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), before);
     QVERIFY(!undo->Undo());
+}
+
+void tst_DiagramUndo::severalStepsBackAndForth()
+{
+    TWorkflowEngineCore engine;
+    TWorkflowLayer *layer = firstLayer(engine);
+    for (int i = 0; i < 5; ++i)
+        addRect(layer, i * 20, 0, 10, 10, QStringLiteral("shape %1").arg(i));
+    TUndoRedoClass *undo = engine.UndoRedo();
+    QList<QByteArray> states;
+    for (int step = 0; step < 4; ++step) {
+        states.append(WmlDocument::SaveDocument(*engine.RootWorkflow()));
+        undo->RecordStep(TUndoRedoClass::ukMoving);
+        // Edits at both ends and in the middle of the document.
+        layer->Objects().at(size_t(step))->OffsetBy(1, 1);
+        static_cast<TWorkflowRectangle *>(layer->Objects().back().get())->SetText(QString(step + 1, QLatin1Char('x')));
+        if (step == 2)
+            addRect(layer, 0, 100, 5, 5);
+    }
+    const QByteArray last = WmlDocument::SaveDocument(*engine.RootWorkflow());
+    // Older steps keep only their differences; the newest is whole.
+    QVERIFY(undo->UndoList().first().SharedPrefix > 0);
+    QVERIFY(undo->UndoList().first().Snapshot.size() < states.first().size());
+    QCOMPARE(undo->UndoList().last().SharedPrefix, qsizetype(-1));
+    for (int step = 3; step >= 0; --step) {
+        QVERIFY(undo->Undo());
+        QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), states.at(step));
+    }
+    for (int step = 1; step < 4; ++step) {
+        QVERIFY(undo->Redo());
+        QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), states.at(step));
+    }
+    QVERIFY(undo->Redo());
+    QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), last);
+    QVERIFY(undo->Undo());
+    QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), states.at(3));
 }
 
 void tst_DiagramUndo::newStepClearsRedo()
