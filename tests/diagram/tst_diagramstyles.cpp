@@ -6,6 +6,7 @@
 #include "WorkflowBrushes.h"
 
 #include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void brushesAndPens();
     void hatchPatterns();
     void textFlags();
+    void paintedSample();
 };
 
 void tst_DiagramStyles::freshStyleDefaults()
@@ -330,5 +332,65 @@ void tst_DiagramStyles::textFlags()
     QCOMPARE(p->TextFlags(), int(Qt::TextSingleLine | Qt::AlignHCenter | Qt::AlignVCenter));
 }
 
-QTEST_GUILESS_MAIN(tst_DiagramStyles)
+// Paints one shape per kind of fill and outline the way the control will and saves
+// the picture for a look (build/screenshots/diagram_styles.png).
+void tst_DiagramStyles::paintedSample()
+{
+    TWorkflowEngineCore engine;
+    TWorkflowLayer *layer = firstLayer(engine);
+    QImage texture(16, 16, QImage::Format_ARGB32);
+    texture.fill(Qt::yellow);
+    for (int i = 0; i < 16; ++i)
+        texture.setPixel(i, i, qRgb(0, 128, 0));
+    QTemporaryDir dir;
+    QVERIFY(texture.save(dir.filePath(QStringLiteral("t.png"))));
+    TTextureItem *item = engine.Styles()->AddTexture(dir.filePath(QStringLiteral("t.png")));
+
+    QList<TWorkflowRectangle *> shapes;
+    for (int i = 0; i < 8; ++i)
+        shapes.append(addRect(layer, 20 + (i % 4) * 140, 20 + (i / 4) * 110, 110, 80));
+    shapes[1]->Style()->Fill()->SetKind(fkHatch);
+    shapes[1]->Style()->Fill()->Hatch()->HatchStyle = 5;
+    shapes[1]->Style()->Fill()->Hatch()->ForeColor = 0xFF0050C0;
+    shapes[1]->Style()->Fill()->Hatch()->BackColor = 0xFFFFFFFF;
+    const TWGradientStyle kinds[] = {wgsLinear, wgsEllipse, wgsRectangle, wgsDiamond};
+    for (int k = 0; k < 4; ++k) {
+        TWFillStyle *fill = shapes[2 + k]->Style()->Fill();
+        fill->SetKind(fkGradient);
+        fill->Gradient()->GradientStyle = kinds[k];
+        fill->Gradient()->Colors = {0xFF2040A0, 0xFFFFFFFF};
+    }
+    shapes[6]->Style()->Fill()->SetKind(fkTexture);
+    shapes[6]->Style()->Fill()->Texture()->Texture = item;
+    shapes[7]->Style()->Line()->SetWidth(4);
+    shapes[7]->Style()->Line()->SetDashStyle(1);
+    shapes[7]->Style()->Line()->SetColor(0xFFC00000);
+    shapes[7]->Style()->Fill()->SetColor(0x8000C000);
+
+    QImage image(600, 250, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (TWorkflowRectangle *shape : std::as_const(shapes)) {
+        QPainterPath path;
+        QVERIFY(shape->BuildPath(path));
+        const QRectF rect = shape->GetBounds(true).toQRect();
+        const TWShadowStyle *shadow = shape->Style()->Shadow()->Resolve();
+        if (shadow->Visible())
+            if (const auto brush = shadow->CreateBrush(rect))
+                painter.fillPath(path.translated(shadow->OffsetX(), shadow->OffsetY()), *brush);
+        if (const auto brush = shape->Style()->Fill()->CreateBrush(rect))
+            painter.fillPath(path, *brush);
+        if (const auto pen = shape->Style()->Line()->CreatePen(rect, 1.0))
+            painter.strokePath(path, *pen);
+    }
+    painter.end();
+    QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+    QVERIFY(image.save(QStringLiteral(TW_BINARY_DIR "/screenshots/diagram_styles.png")));
+    // The texture shows through, the hatch has both colours.
+    QCOMPARE(image.pixel(20 + 2 * 140 + 5, 20 + 110 + 2), qRgb(255, 255, 0));
+    QCOMPARE(image.pixel(20 + 2 * 140 + 5, 20 + 110 + 5), qRgb(0, 128, 0));
+}
+
+QTEST_MAIN(tst_DiagramStyles)
 #include "tst_diagramstyles.moc"

@@ -156,6 +156,7 @@ private slots:
     void hugeNumbers();
     void fileAndClipboard();
     void styleLinksSurviveWriting();
+    void markupVariants();
 };
 
 void tst_Wml::newWorkflowRoundTrip()
@@ -620,6 +621,22 @@ void tst_Wml::styleLinksSurviveWriting()
     TWorkflowEngineCore third;
     WmlDocument::LoadDocument(*third.RootWorkflow(), bytes);
     QCOMPARE(WmlDocument::SaveDocument(*third.RootWorkflow()), bytes);
+}
+
+void tst_Wml::markupVariants()
+{
+    // Another writer's spelling: BOM, CR LF, comments, single quotes, references, CDATA.
+    const QByteArray doc = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- saved elsewhere -->\r\n"
+                           "<wml wmlversion='1.0'><workflow><layers>\r\n"
+                           "<layer name='A &amp; B&#10;&#x43;' visible='yes'>"
+                           "<object class='TWorkflowRectangle'><text>x<!-- c --><![CDATA[<y>]]>&lt;z&gt;\r\nw</text>"
+                           "<head><name>  </name></head></object></layer></layers></workflow></wml>";
+    TWorkflowEngineCore engine;
+    WmlDocument::LoadDocument(*engine.RootWorkflow(), doc);
+    QCOMPARE(firstLayer(engine)->Name(), QStringLiteral("A & B\nC"));
+    auto *shape = static_cast<TWorkflowRectangle *>(onlyObject(engine));
+    QCOMPARE(shape->Text(), QStringLiteral("x<y><z>\nw"));
+    QCOMPARE(shape->Info().Name, QStringLiteral("  "));
 }
 
 QTEST_GUILESS_MAIN(tst_Wml)
