@@ -103,14 +103,25 @@ void WmlWriter::TextAscii(const char *name, std::string_view value)
     if (value.empty())
         return;
     closeStartTag();
+    // The hottest path of a document: one capacity check, then plain copies.
     const size_t n = std::strlen(name);
-    append('<');
-    append(name, qsizetype(n));
-    append('>');
-    append(value.data(), qsizetype(value.size()));
-    append("</", 2);
-    append(name, qsizetype(n));
-    append(">\n", 2);
+    const qsizetype total = qsizetype(2 * n + value.size() + 6);
+    if (m_size + total > m_out.size())
+        m_out.resize(qMax(m_out.size() * 2, m_size + total));
+    char *p = m_out.data() + m_size;
+    *p++ = '<';
+    std::memcpy(p, name, n);
+    p += n;
+    *p++ = '>';
+    std::memcpy(p, value.data(), value.size());
+    p += value.size();
+    *p++ = '<';
+    *p++ = '/';
+    std::memcpy(p, name, n);
+    p += n;
+    *p++ = '>';
+    *p++ = '\n';
+    m_size += total;
 }
 
 void WmlWriter::EndElement()
