@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TTextureItem.h"
+#include "TWorkflowStyleCollection.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TWorkflowEngineCore;
+class TWorkflowStyle;
+
+// The diagram's named styles and textures with their operations.
+class TWorkflowStyleManager
+{
+public:
+    // The file-open filter of texture pictures.
+    static QString TextureFileFilter();
+
+    explicit TWorkflowStyleManager(TWorkflowEngineCore *engine = nullptr);
+    ~TWorkflowStyleManager();
+
+    TWorkflowEngineCore *Engine() const { return m_engine; }
+    void SetEngine(TWorkflowEngineCore *engine) { m_engine = engine; }
+    TWorkflowStyleCollection *Styles() const { return m_styles.get(); }
+
+    TWorkflowStyle *FindStyle(const QString &name) const { return m_styles->FindByName(name); }
+    // Raises "The Style-Name is already existing!" for a name FindStyle finds.
+    TWorkflowStyle *AddStyle(const QString &name);
+    // Asks for a name through UserInteraction; none when cancelled or blank.
+    TWorkflowStyle *AddStyleInteractive();
+    // Object styles of the root workflow that inherit from it lose their parent;
+    // then the style is freed.
+    void DeleteStyle(TWorkflowStyle *style);
+
+    int TextureCount() const { return int(m_textures.size()); }
+    TTextureItem *Texture(int index) const;
+    int IndexOfTexture(const TTextureItem *texture) const;
+    // Appends a texture for a chosen file (stored relative to the document).
+    TTextureItem *AddTexture(const QString &chosenFile);
+    // Parts painting with it turn solid; then the texture is freed.
+    void DeleteTexture(TTextureItem *texture);
+    void ChangeTextureFile(TTextureItem *texture, const QString &chosenFile);
+
+    // The document file the texture names are relative to ("" without engine).
+    QString DocumentFileName() const;
+    // A chosen file as it is stored: relative to the document's folder when the
+    // document file exists.
+    QString MakeRelative(const QString &chosenFile) const;
+
+private:
+    void repaint() const;
+
+    TWorkflowEngineCore *m_engine;
+    std::unique_ptr<TWorkflowStyleCollection> m_styles;
+    std::vector<std::unique_ptr<TTextureItem>> m_textures;
+};

@@ -1,0 +1,96 @@
+#include "WmlDocument.h"
+
+#include "AppError.h"
+#include "TWorkflow.h"
+#include "TWorkflowLayer.h"
+#include "TWorkflowLayerCollection.h"
+#include "WmlDom.h"
+#include "WmlReadContext.h"
+#include "WmlWriter.h"
+#include "XmlDocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMimeData>
+#include <atomic>
+
+namespace WmlDocument {
+
+QString MimeType()
+{
+    return QStringLiteral("application/x-tarnwell-wml");
+}
+
+QString ClipboardDescription()
+{
+    return QStringLiteral("WML FORMAT");
+}
+
+QByteArray SaveDocument(const TWorkflow &workflow)
+{
+    // Documents of one diagram tend to keep their size; starting with room for the
+    // last one saves growing the buffer step by step.
+    static std::atomic<qsizetype> lastSize{0};
+    WmlWriter w(lastSize.load(std::memory_order_relaxed) + 4096);
+    w.StartElement("wml");
+    w.AttributeRaw("wmlversion", QStringLiteral("1.0"));
+    workflow.SaveToXml(w);
+    w.EndElement();
+    QByteArray bytes = w.Take();
+    lastSize.store(bytes.size(), std::memory_order_relaxed);
+    return bytes;
+}
+
+void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName)
+{
+    WriteFileAtomically(fileName, SaveDocument(workflow));
+}
+
+QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName)
+{
+    const WmlDom dom = WmlDom::Parse(bytes, sourceName.isEmpty() ? QStringLiteral("WML") : sourceName);
+    const WmlElement root = dom.Root();
+    if (!root.nameIs("wml"))
+        throw AppError(QCoreApplication::translate("Workflow", "%1 is not a diagram document.")
+                           .arg(sourceName.isEmpty() ? QStringLiteral("WML") : sourceName));
+    WmlReadContext context;
+    try {
+        workflow.LoadFromXml(root, context);
+    } catch (...) {
+        // What was read stays; the workflow still needs a layer to work on.
+        TWorkflowLayerCollection *layers = workflow.Layers();
+        if (layers->Count() == 0)
+            layers->AddLayer()->SetName(QStringLiteral("Background"));
+        if (!workflow.ActiveLayer())
+            workflow.SetActiveLayer(layers->Item(0));
+        throw;
+    }
+    return context.warnings;
+}
+
+QStringList LoadDocumentFromFile(TWorkflow &workflow, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
+    return LoadDocument(workflow, file.readAll(), fileName);
+}
+
+QMimeData *CreateMimeData(const TWorkflow &workflow)
+{
+    auto *data = new QMimeData;
+    data->setData(MimeType(), SaveDocument(workflow));
+    return data;
+}
+
+bool HasDocument(const QMimeData *data)
+{
+    return data && data->hasFormat(MimeType());
+}
+
+QByteArray DocumentBytes(const QMimeData *data)
+{
+    return HasDocument(data) ? data->data(MimeType()) : QByteArray();
+}
+
+} // namespace WmlDocument

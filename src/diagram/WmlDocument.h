@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+class TWorkflow;
+
+// Whole diagram documents: a "wml" root around one workflow.
+namespace WmlDocument {
+
+// The clipboard's MIME type and its description.
+QString MimeType();
+QString ClipboardDescription(); // "WML FORMAT"
+
+QByteArray SaveDocument(const TWorkflow &workflow);
+// Written atomically; raises AppError when the file cannot be written.
+void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName);
+
+// Reads a document into the workflow. Unreadable markup raises AppError before
+// anything changes; a failure inside the diagram (a style named by "inherit"
+// that does not exist, nesting too deep) raises AppError too, and what was read
+// up to it stays, with at least one layer, one of them active. Returns the notes
+// about skipped content (unknown object classes).
+QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName = QString());
+QStringList LoadDocumentFromFile(TWorkflow &workflow, const QString &fileName);
+
+// The clipboard payload, and reading one back (false when data holds none).
+QMimeData *CreateMimeData(const TWorkflow &workflow);
+bool HasDocument(const QMimeData *data);
+QByteArray DocumentBytes(const QMimeData *data);
+
+} // namespace WmlDocument

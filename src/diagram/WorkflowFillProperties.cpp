@@ -1,0 +1,45 @@
+#include "WorkflowFillProperties.h"
+
+#include <algorithm>
+#include <numeric>
+
+void TWGradientProperty::SetHasTransform(bool value)
+{
+    if (value && !m_transformation)
+        m_transformation = std::make_unique<TTransformationCollection>();
+    else if (!value)
+        m_transformation.reset();
+}
+
+void TWGradientProperty::AddStop(TArgb color, float offset, bool sort)
+{
+    Colors.push_back(color);
+    Stops.push_back(offset);
+    if (sort)
+        SortStops();
+}
+
+void TWGradientProperty::SortStops()
+{
+    std::vector<size_t> order(Stops.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return Stops[a] < Stops[b]; });
+    std::vector<TArgb> colors;
+    std::vector<float> stops;
+    colors.reserve(order.size());
+    stops.reserve(order.size());
+    for (size_t i : order) {
+        colors.push_back(Colors[i]);
+        stops.push_back(Stops[i]);
+    }
+    Colors = std::move(colors);
+    Stops = std::move(stops);
+}
+
+void TWTextureProperty::SetHasTransform(bool value)
+{
+    if (value && !m_transformation)
+        m_transformation = std::make_unique<TTransformationCollection>();
+    else if (!value)
+        m_transformation.reset();
+}
