@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 
 namespace RichPageRenderer {
 
@@ -108,9 +109,55 @@ void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const 
     painter.restore();
 }
 
+QString listMarkerText(const QTextBlock &block, const RichStyleSheet &styles)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return {};
+    const QTextListFormat lf = list->format();
+    const ListLevel &level = styles.listStyle(lf.intProperty(RichFormats::ListStyleNo)).level(lf.intProperty(RichFormats::ListLevelNo));
+    const int start = lf.hasProperty(RichFormats::ListStart) ? lf.intProperty(RichFormats::ListStart) : level.startFrom;
+    return level.markerText(start - level.startFrom + list->itemNumber(block));
+}
+
+void drawListMarkers(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    painter.save();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        if (!b.textList() || !b.layout() || b.layout()->lineCount() == 0)
+            continue;
+        const QRectF br = layout->blockBoundingRect(b);
+        if (!clip.isEmpty() && !clip.intersects(br.adjusted(-200, 0, 0, 0)))
+            continue;
+        const QString text = listMarkerText(b, styles);
+        if (text.isEmpty())
+            continue;
+        // The marker takes the look of the paragraph's first text.
+        QTextCharFormat cf = b.charFormat();
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().charFormat().objectType() == 0) {
+                cf = it.fragment().charFormat();
+                break;
+            }
+        QFont font = cf.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        font.setOverline(false);
+        painter.setFont(font);
+        painter.setPen(cf.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : cf.foreground().color());
+        const QTextLine line = b.layout()->lineAt(0);
+        const QFontMetricsF fm(font, painter.device());
+        const qreal right = br.left() + line.x() - fm.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(QPointF(right - fm.horizontalAdvance(text), br.top() + line.y() + line.ascent()), text);
+    }
+    painter.restore();
+}
+
 void draw(QPainter &painter, const RichPage &page, const QRectF &clip)
 {
     drawParagraphBoxes(painter, *page.document(), page.styles(), clip);
+    drawListMarkers(painter, *page.document(), page.styles(), clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
     if (!clip.isEmpty())
         ctx.clip = clip;
