@@ -83,6 +83,30 @@ static void drawBox(QPainter &painter, const ParaStyle &ps, const QRectF &text, 
     }
 }
 
+// The first paragraph a drawing of clip needs: the one at its top (back to the start of
+// its shared box), or the first one when everything is drawn.
+static QTextBlock firstBlockFor(const QTextDocument &document, const QRectF &clip)
+{
+    if (clip.isEmpty())
+        return document.begin();
+    const int pos = document.documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    QTextBlock b = pos >= 0 ? document.findBlock(pos) : document.begin();
+    if (!b.isValid())
+        return document.begin();
+    // A page earlier, so boxes and tables that start above the clip are whole.
+    for (int i = 0; i < 40 && b.previous().isValid(); ++i)
+        b = b.previous();
+    while (b.previous().isValid() && RichFormats::joinsPreviousBox(b))
+        b = b.previous();
+    return b;
+}
+
+// Paragraphs come top to bottom: drawing can stop below the clip.
+static bool belowClip(const QAbstractTextDocumentLayout *layout, const QTextBlock &b, const QRectF &clip)
+{
+    return !clip.isEmpty() && layout->blockBoundingRect(b).top() > clip.bottom() + 1;
+}
+
 void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
 {
     const QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -91,7 +115,9 @@ void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const 
     // One box per run of paragraphs that share it.
     QRectF run;
     const ParaStyle *runStyle = nullptr;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = firstBlockFor(document, clip); b.isValid(); b = b.next()) {
+        if (!runStyle && belowClip(layout, b, clip))
+            break;
         const QTextBlockFormat bf = b.blockFormat();
         const ParaStyle &ps = styles.paraStyle(bf.intProperty(RichFormats::ParaStyleNo));
         if (bf.boolProperty(RichFormats::FillerBlock) || !ps.hasBox())
@@ -124,7 +150,9 @@ void drawListMarkers(QPainter &painter, const QTextDocument &document, const Ric
 {
     const QAbstractTextDocumentLayout *layout = document.documentLayout();
     painter.save();
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = firstBlockFor(document, clip); b.isValid(); b = b.next()) {
+        if (belowClip(layout, b, clip))
+            break;
         if (!b.textList() || !b.layout() || b.layout()->lineCount() == 0)
             continue;
         const QRectF br = layout->blockBoundingRect(b);

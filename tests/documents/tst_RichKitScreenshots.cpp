@@ -202,7 +202,7 @@ void TestRichKitScreenshots::editor()
     edit->pageReset();
     actions.setEditor(edit);
     // The caret in the note, so the ruler shows its indents.
-    QTextCursor c(edit->document()->findBlockByNumber(9));
+    QTextCursor c(edit->document()->findBlockByNumber(10));
     c.movePosition(QTextCursor::Right);
     edit->setTextCursor(c);
     w.show();

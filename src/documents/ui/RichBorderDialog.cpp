@@ -56,22 +56,19 @@ protected:
         if (*v.style == BorderStyle::Thick)
             pen.setWidth(2 * pen.width());
         p.setPen(pen);
-        const QRect b = text.adjusted(-12, -12, 12, 12);
-        auto side = [&](bool on, QPoint a, QPoint z) {
-            if (on) {
-                p.drawLine(a, z);
-                if (*v.style == BorderStyle::Double) {
-                    const QPoint c = b.center();
-                    const QPoint in((c.x() > a.x() ? 4 : c.x() < a.x() ? -4 : 0) * (a.x() == z.x()),
-                                    (c.y() > a.y() ? 4 : c.y() < a.y() ? -4 : 0) * (a.y() == z.y()));
-                    p.drawLine(a + in, z + in);
-                }
-            }
+        auto sides = [&](const QRect &b) {
+            if (v.top.value_or(true))
+                p.drawLine(b.topLeft(), b.topRight());
+            if (v.bottom.value_or(true))
+                p.drawLine(b.bottomLeft(), b.bottomRight());
+            if (v.left.value_or(true))
+                p.drawLine(b.topLeft(), b.bottomLeft());
+            if (v.right.value_or(true))
+                p.drawLine(b.topRight(), b.bottomRight());
         };
-        side(v.top.value_or(true), b.topLeft(), b.topRight());
-        side(v.bottom.value_or(true), b.bottomLeft(), b.bottomRight());
-        side(v.left.value_or(true), b.topLeft(), b.bottomLeft());
-        side(v.right.value_or(true), b.topRight(), b.bottomRight());
+        sides(text.adjusted(-12, -12, 12, 12));
+        if (*v.style == BorderStyle::Double)
+            sides(text.adjusted(-8, -8, 8, 8));
     }
 
 private:

@@ -64,15 +64,15 @@ RichEdit::~RichEdit()
 
 void RichEdit::setupDocument()
 {
-    QTextFrameFormat root = document()->rootFrame()->frameFormat();
-    root.setLeftMargin(PageMargin);
-    root.setRightMargin(PageMargin);
-    root.setTopMargin(PageMargin / 2);
-    root.setBottomMargin(PageMargin / 2);
-    document()->rootFrame()->setFrameFormat(root);
+    // The page margins; a document property, so it survives reloading the page
+    // without another layout.
+    if (document()->documentMargin() != PageMargin)
+        document()->setDocumentMargin(PageMargin);
     QTextOption opt = document()->defaultTextOption();
-    opt.setTabStopDistance(48);     // 1.27 cm
-    document()->setDefaultTextOption(opt);
+    if (opt.tabStopDistance() != 48) {
+        opt.setTabStopDistance(48);     // 1.27 cm
+        document()->setDefaultTextOption(opt);
+    }
 }
 
 void RichEdit::loadPage(const QByteArray &content, const QString &styleText)

@@ -31,6 +31,13 @@ const QList<QPair<int, const char *>> &charsets()
     return list;
 }
 
+QLabel *buddy(const QString &text, QWidget *field)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(field);
+    return l;
+}
+
 void setTri(QCheckBox *box, const std::optional<bool> &v)
 {
     box->setTristate(!v.has_value());
@@ -135,13 +142,13 @@ RichFontDialog::RichFontDialog(QWidget *parent) : QDialog(parent)
     spacingGroup->addButton(m_expanded);
     spacingGroup->addButton(m_condensed);
     m_expanded->setChecked(true);
-    sg->addWidget(new QLabel(tr("&By:")), 0, 0);
+    sg->addWidget(buddy(tr("&By:"), m_spacing), 0, 0);
     sg->addWidget(m_spacing, 0, 1);
     sg->addWidget(m_expanded, 0, 2);
     sg->addWidget(m_condensed, 0, 3);
     m_scale = new RichValueSpin(1, 1000, 0, tr(" %"));
     m_scale->setObjectName(QStringLiteral("scale"));
-    sg->addWidget(new QLabel(tr("Sc&ale:")), 1, 0);
+    sg->addWidget(buddy(tr("Sc&ale:"), m_scale), 1, 0);
     sg->addWidget(m_scale, 1, 1);
     lv->addWidget(spacingBox);
     auto *offsetBox = new QGroupBox(tr("Vertical offset"));
@@ -155,7 +162,7 @@ RichFontDialog::RichFontDialog(QWidget *parent) : QDialog(parent)
     offsetGroup->addButton(m_up);
     offsetGroup->addButton(m_down);
     m_up->setChecked(true);
-    og->addWidget(new QLabel(tr("B&y:")), 0, 0);
+    og->addWidget(buddy(tr("B&y:"), m_offset), 0, 0);
     og->addWidget(m_offset, 0, 1);
     og->addWidget(m_up, 0, 2);
     og->addWidget(m_down, 0, 3);

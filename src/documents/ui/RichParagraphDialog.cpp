@@ -33,6 +33,13 @@ std::optional<bool> tri(const QCheckBox *box)
     return box->checkState() == Qt::Checked;
 }
 
+QLabel *buddy(const QString &text, QWidget *field)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(field);
+    return l;
+}
+
 QString tabText(const TabStop &t)
 {
     static const char *const align[] = {"left", "right", "center"};
@@ -70,13 +77,13 @@ RichParagraphDialog::RichParagraphDialog(QWidget *parent) : QDialog(parent)
     m_firstKind->addItems({tr("(none)"), tr("First line"), tr("Hanging")});
     m_firstBy = new RichValueSpin(0, 50, 2, tr(" cm"));
     m_firstBy->setObjectName(QStringLiteral("firstBy"));
-    ig->addWidget(new QLabel(tr("&Left:")), 0, 0);
+    ig->addWidget(buddy(tr("&Left:"), m_left), 0, 0);
     ig->addWidget(m_left, 0, 1);
-    ig->addWidget(new QLabel(tr("&Special:")), 0, 2);
+    ig->addWidget(buddy(tr("&Special:"), m_firstKind), 0, 2);
     ig->addWidget(m_firstKind, 0, 3);
-    ig->addWidget(new QLabel(tr("&Right:")), 1, 0);
+    ig->addWidget(buddy(tr("&Right:"), m_right), 1, 0);
     ig->addWidget(m_right, 1, 1);
-    ig->addWidget(new QLabel(tr("B&y:")), 1, 2);
+    ig->addWidget(buddy(tr("B&y:"), m_firstBy), 1, 2);
     ig->addWidget(m_firstBy, 1, 3);
     pv->addWidget(indents);
 
@@ -91,13 +98,13 @@ RichParagraphDialog::RichParagraphDialog(QWidget *parent) : QDialog(parent)
     m_lineSpacing->addItems({tr("Single"), tr("1.5 lines"), tr("Double"), tr("Multiple")});
     m_lineAt = new RichValueSpin(0.25, 10, 2, QString());
     m_lineAt->setObjectName(QStringLiteral("lineAt"));
-    sg->addWidget(new QLabel(tr("&Before:")), 0, 0);
+    sg->addWidget(buddy(tr("&Before:"), m_before), 0, 0);
     sg->addWidget(m_before, 0, 1);
-    sg->addWidget(new QLabel(tr("Li&ne spacing:")), 0, 2);
+    sg->addWidget(buddy(tr("Li&ne spacing:"), m_lineSpacing), 0, 2);
     sg->addWidget(m_lineSpacing, 0, 3);
-    sg->addWidget(new QLabel(tr("&After:")), 1, 0);
+    sg->addWidget(buddy(tr("&After:"), m_after), 1, 0);
     sg->addWidget(m_after, 1, 1);
-    sg->addWidget(new QLabel(tr("A&t:")), 1, 2);
+    sg->addWidget(buddy(tr("A&t:"), m_lineAt), 1, 2);
     sg->addWidget(m_lineAt, 1, 3);
     pv->addWidget(spacing);
 
@@ -122,7 +129,7 @@ RichParagraphDialog::RichParagraphDialog(QWidget *parent) : QDialog(parent)
     m_tabPos->setObjectName(QStringLiteral("tabPosition"));
     m_tabList = new QListWidget;
     m_tabList->setObjectName(QStringLiteral("tabList"));
-    tg->addWidget(new QLabel(tr("Tab stop &position:")), 0, 0);
+    tg->addWidget(buddy(tr("Tab stop &position:"), m_tabPos), 0, 0);
     tg->addWidget(m_tabPos, 1, 0);
     tg->addWidget(m_tabList, 2, 0, 3, 1);
     auto *alignBox = new QGroupBox(tr("Alignment"));
