@@ -77,6 +77,8 @@ void ParaStyle::saveToIni(IniFile &ini, const QString &section, const QString &p
     ini.writeInteger(section, key("LineSpacing"), lineSpacing);
     ini.writeBool(section, key("KeepLinesTogether"), keepLinesTogether);
     ini.writeBool(section, key("KeepWithNext"), keepWithNext);
+    if (noWrap)
+        ini.writeBool(section, key("NoWrap"), noWrap);
     QStringList tabTexts;
     for (const TabStop &t : tabs)
         tabTexts << QStringLiteral("%1:%2:%3").arg(t.position).arg(int(t.align)).arg(t.leader.left(1));
@@ -113,6 +115,7 @@ void ParaStyle::loadFromIni(const IniFile &ini, const QString &section, const QS
         lineSpacing = 100;
     keepLinesTogether = ini.readBool(section, key("KeepLinesTogether"));
     keepWithNext = ini.readBool(section, key("KeepWithNext"));
+    noWrap = ini.readBool(section, key("NoWrap"));
     tabs.clear();
     const QString tabText = ini.readString(section, key("Tabs"));
     for (const QString &t : tabText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -155,6 +158,7 @@ void ParaStyle::applyTo(QTextBlockFormat &f, bool joinedAbove, bool joinedBelow)
     f.setTopMargin(spaceBefore + (joinedAbove ? 0 : pad.top));
     f.setBottomMargin(spaceAfter + (joinedBelow ? 0 : pad.bottom));
     f.setTextIndent(firstIndent);
+    f.setNonBreakableLines(noWrap);
     if (lineSpacing == 100)
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
     else

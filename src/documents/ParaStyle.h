@@ -60,6 +60,7 @@ struct ParaStyle
     int lineSpacing = 100;          // percent
     bool keepLinesTogether = false;
     bool keepWithNext = false;
+    bool noWrap = false;            // lines are not wrapped at the right indent
     QList<TabStop> tabs;
     ParaBorder border;
     ParaBackground background;

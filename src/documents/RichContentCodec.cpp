@@ -34,7 +34,7 @@ QString colorText(const QColor &c) { return c.isValid() ? c.name(QColor::HexRgb)
 
 const char *alignName(CellVAlign a)
 {
-    return a == CellVAlign::Middle ? "middle" : a == CellVAlign::Bottom ? "bottom" : "top";
+    return a == CellVAlign::Middle ? "middle" : a == CellVAlign::Bottom ? "bottom" : a == CellVAlign::Default ? "default" : "top";
 }
 
 QByteArray pictureData(const QImage &image)
@@ -53,7 +53,7 @@ QByteArray pictureData(const QImage &image)
 void encodeList(QStringList &out, const RichItemList &items, const QString &indent)
 {
     for (const RichItem &i : items) {
-        if (i.paraStart || i.kind == RichItemKind::Table)
+        if (i.paraStart || i.kind == RichItemKind::Table || i.kind == RichItemKind::HorizontalLine)
             out << indent + QStringLiteral("para %1%2").arg(i.paraNo).arg(i.pageBreakBefore ? QStringLiteral(" pagebreak") : QString());
         switch (i.kind) {
         case RichItemKind::Text:
@@ -77,18 +77,29 @@ void encodeList(QStringList &out, const RichItemList &items, const QString &inde
         case RichItemKind::Checkpoint:
             out << indent + QStringLiteral("checkpoint ") + quote(i.text);
             break;
+        case RichItemKind::HorizontalLine:
+            out << indent + QStringLiteral("hline");
+            break;
         case RichItemKind::ListMarker:
-            out << indent + QStringLiteral("list %1 %2").arg(i.listNo).arg(i.listLevel);
+            out << indent + QStringLiteral("list %1 %2").arg(i.listNo).arg(i.listLevel)
+                       + (i.listStart >= 0 ? QStringLiteral(" start %1").arg(i.listStart) : QString());
             break;
         case RichItemKind::Table: {
             const RichTableFormat &f = i.tableFormat;
             out << indent + QStringLiteral("table %1 %2 border %3 %4 padding %5 spacing %6 width %7 background %8")
                                 .arg(i.rows).arg(i.cols).arg(f.borderWidth).arg(colorText(f.borderColor))
-                                .arg(f.cellPadding).arg(f.cellSpacing).arg(f.widthPercent).arg(colorText(f.background));
+                                .arg(f.cellPadding).arg(f.cellSpacing).arg(f.widthPercent).arg(colorText(f.background))
+                       + (f.columnWidths.isEmpty() ? QString() : QStringLiteral(" columns ") + [&] {
+                             QStringList w;
+                             for (int c : f.columnWidths)
+                                 w << QString::number(c);
+                             return w.join(QLatin1Char(','));
+                         }());
             for (const RichCell &c : i.cells) {
                 out << indent + QStringLiteral("  cell %1 %2 span %3 %4 background %5 valign %6")
                                     .arg(c.row).arg(c.col).arg(c.rowSpan).arg(c.colSpan).arg(colorText(c.background))
-                                    .arg(QLatin1String(alignName(c.vAlign)));
+                                    .arg(QLatin1String(alignName(c.vAlign)))
+                           + (c.borders >= 0 ? QStringLiteral(" borders %1").arg(c.borders) : QString());
                 encodeList(out, c.items, indent + QStringLiteral("    "));
                 out << indent + QStringLiteral("  endcell");
             }
@@ -111,11 +122,20 @@ public:
             m_lines.removeLast();
     }
 
-    RichItemList decode()
+    RichItemList decode(QColor *background)
     {
         if (m_lines.isEmpty() || m_lines.first().trimmed() != QLatin1String(Header))
             fail(0);
         m_pos = 1;
+        if (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("background "))) {
+            const QStringList t = tokens(m_pos);
+            if (t.size() != 2)
+                fail(m_pos);
+            const QColor c = toColor(t[1], m_pos);
+            if (background)
+                *background = c;
+            ++m_pos;
+        }
         RichItemList items = decodeList(QString());
         if (m_pos < m_lines.size())
             fail(m_pos);
@@ -286,12 +306,21 @@ private:
                 if (t.size() != 2)
                     fail(line);
                 take(RichItem::checkpoint(t[1]));
-            } else if (w == QLatin1String("list")) {
-                if (t.size() != 3)
+            } else if (w == QLatin1String("hline")) {
+                if (t.size() != 1)
                     fail(line);
-                take(RichItem::listMarker(toInt(t[1], line), toInt(t[2], line)));
+                RichItem h;
+                h.kind = RichItemKind::HorizontalLine;
+                take(h);
+            } else if (w == QLatin1String("list")) {
+                if (t.size() != 3 && (t.size() != 5 || t[3] != QLatin1String("start")))
+                    fail(line);
+                RichItem m = RichItem::listMarker(toInt(t[1], line), toInt(t[2], line));
+                if (t.size() == 5)
+                    m.listStart = std::max(0, toInt(t[4], line));
+                take(m);
             } else if (w == QLatin1String("table")) {
-                if (t.size() != 14 || t[3] != QLatin1String("border") || t[6] != QLatin1String("padding")
+                if ((t.size() != 14 && (t.size() != 16 || t[14] != QLatin1String("columns"))) || t[3] != QLatin1String("border") || t[6] != QLatin1String("padding")
                     || t[8] != QLatin1String("spacing") || t[10] != QLatin1String("width")
                     || t[12] != QLatin1String("background"))
                     fail(line);
@@ -311,6 +340,17 @@ private:
                     || tf.cellSpacing < 0 || tf.cellSpacing > 1000 || tf.widthPercent < 0 || tf.widthPercent > 100)
                     fail(line);
                 i.tableFormat.background = toColor(t[13], line);
+                if (t.size() == 16) {
+                    const QStringList widths = t[15].split(QLatin1Char(','));
+                    if (widths.size() != i.cols)
+                        fail(line);
+                    for (const QString &w : widths) {
+                        const int v = toInt(w, line);
+                        if (v < 0 || v > 100)
+                            fail(line);
+                        i.tableFormat.columnWidths << v;
+                    }
+                }
                 while (true) {
                     if (m_pos >= m_lines.size())
                         fail(line);
@@ -319,7 +359,8 @@ private:
                     ++m_pos;
                     if (!ct.isEmpty() && ct[0] == QLatin1String("endtable"))
                         break;
-                    if (ct.size() != 10 || ct[0] != QLatin1String("cell") || ct[3] != QLatin1String("span")
+                    if ((ct.size() != 10 && (ct.size() != 12 || ct[10] != QLatin1String("borders")))
+                        || ct[0] != QLatin1String("cell") || ct[3] != QLatin1String("span")
                         || ct[6] != QLatin1String("background") || ct[8] != QLatin1String("valign"))
                         fail(cl);
                     RichCell c;
@@ -332,7 +373,10 @@ private:
                     c.background = toColor(ct[7], cl);
                     c.vAlign = ct[9] == QLatin1String("middle")   ? CellVAlign::Middle
                                : ct[9] == QLatin1String("bottom") ? CellVAlign::Bottom
+                               : ct[9] == QLatin1String("default") ? CellVAlign::Default
                                                                   : CellVAlign::Top;
+                    if (ct.size() == 12)
+                        c.borders = std::clamp(toInt(ct[11], cl), 0, int(CellAllSides));
                     c.items = decodeList(QStringLiteral("endcell"));
                     ++m_pos;    // endcell
                     i.cells.push_back(std::move(c));
@@ -353,15 +397,19 @@ private:
 
 } // namespace
 
-QByteArray EncodeRichItems(const RichItemList &items)
+QByteArray EncodeRichItems(const RichItemList &items, const QColor &background)
 {
     QStringList out;
     out << QLatin1String(Header);
+    if (background.isValid())
+        out << QStringLiteral("background ") + colorText(background);
     encodeList(out, items, QString());
     return (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-RichItemList DecodeRichItems(const QByteArray &content)
+RichItemList DecodeRichItems(const QByteArray &content, QColor *background)
 {
-    return Decoder(content).decode();
+    if (background)
+        *background = QColor();
+    return Decoder(content).decode(background);
 }

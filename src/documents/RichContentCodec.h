@@ -7,6 +7,7 @@
 // The stored form of a page's items: UTF-8 text, one record per line, pictures as
 // Base64 PNG in lines of 76 characters. The same items always give the same bytes,
 // so pages stay readable and mergeable under version control.
-QByteArray EncodeRichItems(const RichItemList &items);
+// The page's background colour (invalid: none) is stored with them.
+QByteArray EncodeRichItems(const RichItemList &items, const QColor &background = QColor());
 // Throws AppError when the text is not a page.
-RichItemList DecodeRichItems(const QByteArray &content);
+RichItemList DecodeRichItems(const QByteArray &content, QColor *background = nullptr);

@@ -1,5 +1,7 @@
 #include "RichFormats.h"
 
+#include "RichItem.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -39,3 +41,20 @@ bool joinsNextBox(const QTextBlock &block)
 }
 
 } // namespace RichFormats
+
+void SetCellBorders(QTextTableCellFormat &f, int sides, const RichTableFormat &table)
+{
+    const qreal w = std::max(1, table.borderWidth);
+    const QBrush brush(table.borderColor.isValid() ? table.borderColor : QColor(Qt::black));
+    auto side = [&](int bit) { return sides & bit ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None; };
+    f.setLeftBorder(sides & CellLeft ? w : 0);
+    f.setTopBorder(sides & CellTop ? w : 0);
+    f.setRightBorder(sides & CellRight ? w : 0);
+    f.setBottomBorder(sides & CellBottom ? w : 0);
+    f.setLeftBorderStyle(side(CellLeft));
+    f.setTopBorderStyle(side(CellTop));
+    f.setRightBorderStyle(side(CellRight));
+    f.setBottomBorderStyle(side(CellBottom));
+    f.setBorderBrush(brush);
+    f.setProperty(RichFormats::CellBorders, sides);
+}

@@ -26,11 +26,15 @@ enum Property {
     MarkerCaption,
     MarkerHeight,
     CheckpointName,
+    ListStart,                                     // list formats: the number a restarted list starts with
+    CellBorders,                                   // table cell formats: RichCell::borders
 };
 
 } // namespace RichFormats
 
 class QTextBlock;
+class QTextTableCellFormat;
+struct RichTableFormat;
 
 namespace RichFormats {
 // Whether a paragraph shares its border/background box with the paragraph before
@@ -39,3 +43,7 @@ namespace RichFormats {
 bool joinsPreviousBox(const QTextBlock &block);
 bool joinsNextBox(const QTextBlock &block);
 } // namespace RichFormats
+
+// Gives a cell its own borders: the sides (CellSides bits) drawn with the table's
+// border colour and width (at least 1 pixel), the others none.
+void SetCellBorders(QTextTableCellFormat &format, int sides, const RichTableFormat &table);

@@ -105,6 +105,8 @@ QString paraStyleCss(const ParaStyle &s)
         p << QStringLiteral("page-break-inside: avoid");
     if (s.keepWithNext)
         p << QStringLiteral("page-break-after: avoid");
+    if (s.noWrap)
+        p << QStringLiteral("white-space: nowrap");
     return p.join(QLatin1String("; "));
 }
 
@@ -157,6 +159,10 @@ public:
             const RichItem &start = items[first];
             if (start.isTable()) {
                 writeTable(out, start, indent);
+                continue;
+            }
+            if (start.kind == RichItemKind::HorizontalLine) {
+                out += indent + QStringLiteral("<hr class=\"ps%1\" />\n").arg(start.paraNo);
                 continue;
             }
             const ParaStyle &style = m_styles.paraStyle(start.paraNo);
@@ -312,8 +318,17 @@ private:
                     continue;
                 QStringList cs;
                 cs << QStringLiteral("padding: %1").arg(px(f.cellPadding));
-                if (f.borderWidth > 0)
+                if (c.borders >= 0) {
+                    const QString line = QStringLiteral("%1 solid %2").arg(px(std::max(1, f.borderWidth)), f.borderColor.name());
+                    cs << QStringLiteral("border-left: %1").arg(c.borders & CellLeft ? line : QStringLiteral("none"))
+                       << QStringLiteral("border-top: %1").arg(c.borders & CellTop ? line : QStringLiteral("none"))
+                       << QStringLiteral("border-right: %1").arg(c.borders & CellRight ? line : QStringLiteral("none"))
+                       << QStringLiteral("border-bottom: %1").arg(c.borders & CellBottom ? line : QStringLiteral("none"));
+                } else if (f.borderWidth > 0) {
                     cs << QStringLiteral("border: %1 solid %2").arg(px(f.borderWidth), f.borderColor.name());
+                }
+                if (f.columnWidths.size() == t.cols && c.colSpan == 1 && f.columnWidths[c.col] > 0)
+                    cs << QStringLiteral("width: %1%").arg(f.columnWidths[c.col]);
                 if (c.background.isValid())
                     cs << QStringLiteral("background-color: %1").arg(c.background.name());
                 cs << QStringLiteral("vertical-align: %1")
@@ -377,7 +392,10 @@ QString toHtml(const RichPage &page, const HtmlExportOptions &options)
     else
         out += QStringLiteral("<style type=\"text/css\">\n/*<![CDATA[*/\n") + css(page.styles())
                + QStringLiteral("/*]]>*/\n</style>\n");
-    out += QStringLiteral("</head>\n<body>\n");
+    if (page.backgroundColor().isValid())
+        out += QStringLiteral("</head>\n<body style=\"background-color: %1\">\n").arg(page.backgroundColor().name());
+    else
+        out += QStringLiteral("</head>\n<body>\n");
     const RichItemList items = page.items();
     Writer w(page, options);
     w.writeList(out, items, QString());

@@ -4,7 +4,7 @@ bool RichItem::operator==(const RichItem &o) const
 {
     return kind == o.kind && paraStart == o.paraStart && paraNo == o.paraNo && pageBreakBefore == o.pageBreakBefore
            && styleNo == o.styleNo && text == o.text && href == o.href && image == o.image && width == o.width
-           && height == o.height && marker == o.marker && listNo == o.listNo && listLevel == o.listLevel
+           && height == o.height && marker == o.marker && listNo == o.listNo && listLevel == o.listLevel && listStart == o.listStart
            && rows == o.rows && cols == o.cols && tableFormat == o.tableFormat && cells == o.cells;
 }
 
@@ -98,7 +98,8 @@ std::vector<std::pair<size_t, size_t>> SplitParagraphs(const RichItemList &items
     std::vector<std::pair<size_t, size_t>> out;
     size_t start = 0;
     for (size_t i = 1; i <= items.size(); ++i) {
-        if (i == items.size() || items[i].paraStart || items[i].isTable() || items[i - 1].isTable()) {
+        if (i == items.size() || items[i].paraStart || items[i].isTable() || items[i - 1].isTable()
+            || items[i].kind == RichItemKind::HorizontalLine || items[i - 1].kind == RichItemKind::HorizontalLine) {
             out.emplace_back(start, i);
             start = i;
         }

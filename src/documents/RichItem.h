@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -17,9 +18,11 @@ enum class RichItemKind {
     Checkpoint,     // a named, invisible position; its text is the name
     ListMarker,     // the bullet or number that opens a list paragraph
     Table,
+    HorizontalLine, // a paragraph that is a rule across the text width
 };
 
-enum class CellVAlign { Top, Middle, Bottom };
+// Default: as the row's other cells (drawn at the top).
+enum class CellVAlign { Default, Top, Middle, Bottom };
 
 struct RichTableFormat
 {
@@ -29,6 +32,7 @@ struct RichTableFormat
     int cellSpacing = 0;
     int widthPercent = 100;         // 0: as wide as the content needs
     QColor background;
+    QList<int> columnWidths;        // percent of the table width per column; empty: even
     bool operator==(const RichTableFormat &) const = default;
 };
 
@@ -47,6 +51,7 @@ struct RichItem
     int width = 0, height = 0;      // picture display size; 0 takes the image's size
     TMilestoneDiv marker;
     int listNo = 0, listLevel = 0;  // list marker
+    int listStart = -1;             // list marker: -1 continues its list, else a new list numbered from here
     int rows = 0, cols = 0;         // table
     RichTableFormat tableFormat;
     std::vector<RichCell> cells;    // table cells that are not covered by a span, row by row
@@ -70,12 +75,16 @@ struct RichItem
 
 using RichItemList = std::vector<RichItem>;
 
+enum CellSides { CellLeft = 1, CellTop = 2, CellRight = 4, CellBottom = 8, CellAllSides = 15 };
+
 struct RichCell
 {
     int row = 0, col = 0;
     int rowSpan = 1, colSpan = 1;
     QColor background;
     CellVAlign vAlign = CellVAlign::Top;
+    // Sides drawn with the table's border (CellSides bits); -1: the table's own border.
+    int borders = -1;
     RichItemList items;
     bool operator==(const RichCell &) const = default;
 };

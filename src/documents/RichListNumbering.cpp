@@ -6,12 +6,13 @@
 QString RichListNumbering::next(const RichItem &m)
 {
     const QPair<int, int> key(m.listNo, m.listLevel);
-    const int n = m_counts.value(key, 0);
+    const ListLevel &level = m_styles.listStyle(m.listNo).level(m.listLevel);
+    const int n = m.listStart >= 0 ? m.listStart - level.startFrom : m_counts.value(key, 0);
     m_counts.insert(key, n + 1);
     for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
         if (it.key().first == m.listNo && it.key().second > m.listLevel)
             it.value() = 0;
-    return m_styles.listStyle(m.listNo).level(m.listLevel).markerText(n);
+    return level.markerText(n);
 }
 
 int RichListNumbering::indent(const RichItem &m) const

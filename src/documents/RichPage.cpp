@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
@@ -15,7 +16,7 @@ using namespace RichFormats;
 
 namespace {
 
-QTextListFormat::Style qtListStyle(const ListLevel &l)
+[[maybe_unused]] QTextListFormat::Style qtListStyle(const ListLevel &l)
 {
     switch (l.kind) {
     case ListKind::Bullet:
@@ -33,11 +34,13 @@ QTextListFormat::Style qtListStyle(const ListLevel &l)
     return QTextListFormat::ListDisc;
 }
 
-QTextListFormat listFormat(const RichStyleSheet &sheet, int listNo, int level)
+// Markers are drawn by RichPageRenderer::drawListMarkers (start numbers and custom
+// bullets that Qt's own list markers cannot show), so Qt draws none.
+QTextListFormat listFormat(const RichStyleSheet &sheet, int listNo, int level, int start = -1)
 {
     const ListLevel &l = sheet.listStyle(listNo).level(level);
     QTextListFormat f;
-    f.setStyle(qtListStyle(l));
+    f.setStyle(QTextListFormat::ListStyleUndefined);
     f.setIndent(level + 1);
     if (l.kind != ListKind::Bullet) {
         f.setNumberPrefix(l.prefix);
@@ -45,6 +48,8 @@ QTextListFormat listFormat(const RichStyleSheet &sheet, int listNo, int level)
     }
     f.setProperty(ListStyleNo, listNo);
     f.setProperty(ListLevelNo, level);
+    if (start >= 0)
+        f.setProperty(ListStart, start);
     return f;
 }
 
@@ -147,6 +152,18 @@ public:
                 cellStart = false;
                 continue;
             }
+            if (item.kind == RichItemKind::HorizontalLine) {
+                QTextBlockFormat bf = blockFormat(m_sheet, item.paraNo, item.pageBreakBefore);
+                bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+                if (fresh) {
+                    c.setBlockFormat(bf);
+                } else {
+                    c.insertBlock(bf, charFormat(m_sheet, 0, {}));
+                    cellStart = false;
+                }
+                fresh = false;
+                continue;
+            }
             if (item.paraStart || fresh) {
                 const QTextBlockFormat bf = blockFormat(m_sheet, item.paraNo, item.pageBreakBefore);
                 const QTextCharFormat cf = charFormat(m_sheet, item.kind == RichItemKind::Text ? item.styleNo : 0, {});
@@ -176,11 +193,14 @@ public:
             }
             case RichItemKind::ListMarker: {
                 const QPair<int, int> key(item.listNo, item.listLevel);
-                QTextList *list = lists.value(key);
+                QTextList *list = item.listStart >= 0 ? nullptr : lists.value(key);
                 if (list)
                     list->add(c.block());
                 else
-                    lists.insert(key, c.createList(listFormat(m_sheet, item.listNo, item.listLevel)));
+                    lists.insert(key, c.createList(listFormat(m_sheet, item.listNo, item.listLevel, item.listStart)));
+                // Deeper levels start anew below this paragraph.
+                for (auto it = lists.begin(); it != lists.end();)
+                    it = it.key().first == item.listNo && it.key().second > item.listLevel ? lists.erase(it) : std::next(it);
                 break;
             }
             default:
@@ -205,6 +225,12 @@ private:
             f.setWidth(QTextLength(QTextLength::PercentageLength, tf.widthPercent));
         if (tf.background.isValid())
             f.setBackground(tf.background);
+        if (tf.columnWidths.size() == item.cols) {
+            QList<QTextLength> widths;
+            for (int w : tf.columnWidths)
+                widths << (w > 0 ? QTextLength(QTextLength::PercentageLength, w) : QTextLength());
+            f.setColumnWidthConstraints(widths);
+        }
         QTextTable *table = c.insertTable(item.rows, item.cols, f);
         for (const RichCell &cell : item.cells) {
             if (cell.row < 0 || cell.col < 0 || cell.row >= item.rows || cell.col >= item.cols)
@@ -222,7 +248,10 @@ private:
                 cf.setBackground(cell.background);
             cf.setVerticalAlignment(cell.vAlign == CellVAlign::Middle   ? QTextCharFormat::AlignMiddle
                                     : cell.vAlign == CellVAlign::Bottom ? QTextCharFormat::AlignBottom
+                                    : cell.vAlign == CellVAlign::Default ? QTextCharFormat::AlignNormal
                                                                         : QTextCharFormat::AlignTop);
+            if (cell.borders >= 0)
+                SetCellBorders(cf, cell.borders, tf);
             qc.setFormat(cf);
             QTextCursor cc = qc.firstCursorPosition();
             build(cc, cell.items, true);
@@ -260,9 +289,30 @@ private:
         if (bf.boolProperty(FillerBlock) && block.length() <= 1)
             return;
         const size_t first = out.size();
+        if (bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            RichItem h;
+            h.kind = RichItemKind::HorizontalLine;
+            h.paraNo = bf.intProperty(ParaStyleNo);
+            h.pageBreakBefore = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            out.push_back(h);
+            return;
+        }
         if (QTextList *list = block.textList()) {
             const QTextListFormat lf = list->format();
-            out.push_back(RichItem::listMarker(lf.intProperty(ListStyleNo), lf.intProperty(ListLevelNo)));
+            RichItem m = RichItem::listMarker(lf.intProperty(ListStyleNo), lf.intProperty(ListLevelNo));
+            const QPair<int, int> key(m.listNo, m.listLevel);
+            if (m_lists.value(key) != list) {
+                // Another list than the last one of this style and level: a restart,
+                // unless a paragraph of a higher level ended the deeper list anyway.
+                if (lf.hasProperty(ListStart))
+                    m.listStart = lf.intProperty(ListStart);
+                else if (m_lists.contains(key))
+                    m.listStart = 1;
+                m_lists.insert(key, list);
+            }
+            for (auto it = m_lists.begin(); it != m_lists.end();)
+                it = it.key().first == m.listNo && it.key().second > m.listLevel ? m_lists.erase(it) : std::next(it);
+            out.push_back(m);
         }
         for (QTextBlock::iterator fi = block.begin(); !fi.atEnd(); ++fi) {
             const QTextFragment frag = fi.fragment();
@@ -321,6 +371,8 @@ private:
         return item;
     }
 
+    QHash<QPair<int, int>, QTextList *> m_lists;
+
     RichItem readTable(QTextTable *table)
     {
         RichItem item;
@@ -336,6 +388,13 @@ private:
         tf.cellSpacing = int(f.cellSpacing());
         tf.widthPercent = f.width().type() == QTextLength::PercentageLength ? int(f.width().rawValue()) : 0;
         tf.background = f.background().style() == Qt::NoBrush ? QColor() : f.background().color();
+        const QList<QTextLength> widths = f.columnWidthConstraints();
+        if (widths.size() == item.cols) {
+            for (const QTextLength &w : widths)
+                tf.columnWidths << (w.type() == QTextLength::PercentageLength ? qRound(w.rawValue()) : 0);
+            if (std::all_of(tf.columnWidths.begin(), tf.columnWidths.end(), [](int w) { return w == 0; }))
+                tf.columnWidths.clear();
+        }
         for (int r = 0; r < item.rows; ++r)
             for (int c = 0; c < item.cols; ++c) {
                 const QTextTableCell qc = table->cellAt(r, c);
@@ -350,7 +409,10 @@ private:
                 cell.background = cf.background().style() == Qt::NoBrush ? QColor() : cf.background().color();
                 cell.vAlign = cf.verticalAlignment() == QTextCharFormat::AlignMiddle   ? CellVAlign::Middle
                               : cf.verticalAlignment() == QTextCharFormat::AlignBottom ? CellVAlign::Bottom
-                                                                                       : CellVAlign::Top;
+                              : cf.verticalAlignment() == QTextCharFormat::AlignTop    ? CellVAlign::Top
+                                                                                       : CellVAlign::Default;
+                if (cf.hasProperty(CellBorders))
+                    cell.borders = cf.intProperty(CellBorders);
                 cell.items = read(qc.begin());
                 if (cell.items.empty())
                     cell.items.push_back(RichItem::textItem(QString(), 0, true));
@@ -393,6 +455,8 @@ void RichPage::applyStyles()
             bf.setIndent(old.indent());
         if (old.objectIndex() >= 0)
             bf.setObjectIndex(old.objectIndex());   // list membership
+        if (old.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+            bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, old.property(QTextFormat::BlockTrailingHorizontalRulerWidth));
         c.setPosition(b.position());
         c.setBlockFormat(bf);
         setBlockCharFormat(c, charFormat(m_styles, b.charFormat().intProperty(TextStyleNo), {}),
@@ -412,7 +476,8 @@ void RichPage::applyStyles()
         }
     }
     for (QTextList *l : std::as_const(lists))
-        l->setFormat(listFormat(m_styles, l->format().intProperty(ListStyleNo), l->format().intProperty(ListLevelNo)));
+        l->setFormat(listFormat(m_styles, l->format().intProperty(ListStyleNo), l->format().intProperty(ListLevelNo),
+                                l->format().hasProperty(ListStart) ? l->format().intProperty(ListStart) : -1));
     c.endEditBlock();
     updateParagraphBoxes();
 }
@@ -509,6 +574,22 @@ void RichPage::removeUnusedStyles()
     setItems(list);
 }
 
+void RichPage::compactStoredForm(QByteArray &content, QString &styleText) const
+{
+    if (isEmpty()) {
+        content.clear();
+        styleText.clear();
+        return;
+    }
+    RichItemList list = items();
+    QSet<int> t, p, l;
+    collectUsedStyles(list, t, p, l);
+    RichStyleSheet sheet = m_styles;
+    remapStyles(list, sheet.removeUnused(t, p, l));
+    content = EncodeRichItems(list, m_background);
+    styleText = sheet.toStyleText();
+}
+
 void RichPage::insertItems(int index, const RichItemList &inserted, const RichStyleSheet &styles)
 {
     RichItemList list = items();
@@ -535,7 +616,7 @@ QByteArray RichPage::content() const
 {
     if (isEmpty())
         return {};
-    return EncodeRichItems(items());
+    return EncodeRichItems(items(), m_background);
 }
 
 QString RichPage::styleText() const
@@ -551,7 +632,9 @@ void RichPage::load(const QByteArray &content, const QString &styleText)
     sheet.clear();
     if (!styleText.trimmed().isEmpty())
         sheet.fromStyleText(styleText);
-    const RichItemList list = content.isEmpty() ? RichItemList{} : DecodeRichItems(content);
+    QColor background;
+    const RichItemList list = content.isEmpty() ? RichItemList{} : DecodeRichItems(content, &background);
+    m_background = background;
     m_styles = sheet;
     setItems(list);
 }
@@ -676,4 +759,287 @@ bool RichPage::setMarker(int position, const TMilestoneDiv &marker)
     c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     c.setCharFormat(objectFormat(RichItem::markerItem(marker)));
     return true;
+}
+
+void RichPage::mapTextStyles(QTextCursor &cursor, const std::function<int(int)> &map)
+{
+    if (!cursor.hasSelection()) {
+        const QTextCharFormat old = cursor.charFormat();
+        const int no = map(old.intProperty(TextStyleNo));
+        QTextCharFormat f = charFormat(m_styles, no, old.isAnchor() ? old.anchorHref() : QString());
+        if (cursor.block().length() <= 1)
+            setBlockCharFormat(cursor, f, cursor.position() == firstCellPosition(cursor));
+        f.setAnchor(false);
+        f.setAnchorHref(QString());
+        cursor.setCharFormat(f);
+        return;
+    }
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.length() <= 1 && b.position() >= from && b.position() < to) {
+            // An empty paragraph keeps its style in the block's char format.
+            c.setPosition(b.position());
+            const int no = map(b.charFormat().intProperty(TextStyleNo));
+            setBlockCharFormat(c, charFormat(m_styles, no, {}), b.position() == firstCellPosition(c));
+            continue;
+        }
+        for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
+            const QTextFragment frag = fi.fragment();
+            const int start = std::max(from, frag.position()), end = std::min(to, frag.position() + frag.length());
+            if (start >= end || frag.charFormat().objectType() != 0)
+                continue;
+            const QTextCharFormat old = frag.charFormat();
+            const int oldNo = old.intProperty(TextStyleNo), no = map(oldNo);
+            if (no == oldNo && old.hasProperty(TextStyleNo))
+                continue;
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.setCharFormat(charFormat(m_styles, no, old.isAnchor() ? old.anchorHref() : QString()));
+        }
+    }
+    c.endEditBlock();
+}
+
+void RichPage::mapParaStyles(QTextCursor &cursor, const std::function<int(int)> &map)
+{
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const QTextBlockFormat old = b.blockFormat();
+        if (old.boolProperty(FillerBlock) && b.length() <= 1)
+            continue;
+        const int oldNo = old.intProperty(ParaStyleNo), no = map(oldNo);
+        if (no == oldNo && old.hasProperty(ParaStyleNo))
+            continue;
+        QTextBlockFormat bf = blockFormat(m_styles, no, old.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        if (old.objectIndex() >= 0)
+            bf.setObjectIndex(old.objectIndex());
+        if (old.hasProperty(QTextFormat::BlockIndent))
+            bf.setIndent(old.indent());
+        c.setPosition(b.position());
+        c.setBlockFormat(bf);
+    }
+    c.endEditBlock();
+    updateParagraphBoxes();
+}
+
+int RichPage::deriveTextStyle(int base, const std::function<void(TextStyle &)> &change)
+{
+    const TextStyle b = m_styles.textStyle(base);
+    TextStyle s = b;
+    change(s);
+    if (s.sameFormat(b))
+        return base;
+    for (bool standard : {true, false})
+        for (int i = 0; i < m_styles.textStyles.size(); ++i) {
+            const TextStyle &t = m_styles.textStyles[i];
+            if (t.standard == standard && t.name == s.name && t.sameFormat(s))
+                return i;
+        }
+    s.standard = false;
+    m_styles.textStyles.append(s);
+    return int(m_styles.textStyles.size()) - 1;
+}
+
+int RichPage::deriveParaStyle(int base, const std::function<void(ParaStyle &)> &change)
+{
+    const ParaStyle b = m_styles.paraStyle(base);
+    ParaStyle s = b;
+    change(s);
+    if (s.sameFormat(b))
+        return base;
+    for (bool standard : {true, false})
+        for (int i = 0; i < m_styles.paraStyles.size(); ++i) {
+            const ParaStyle &t = m_styles.paraStyles[i];
+            if (t.standard == standard && t.name == s.name && t.sameFormat(s))
+                return i;
+        }
+    s.standard = false;
+    m_styles.paraStyles.append(s);
+    return int(m_styles.paraStyles.size()) - 1;
+}
+
+QList<int> RichPage::selectedTextStyles(const QTextCursor &cursor) const
+{
+    QList<int> out;
+    if (!cursor.hasSelection()) {
+        out << cursor.charFormat().intProperty(TextStyleNo);
+        return out;
+    }
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        if (b.length() <= 1 && b.position() >= from) {
+            const int no = b.charFormat().intProperty(TextStyleNo);
+            if (!out.contains(no))
+                out << no;
+            continue;
+        }
+        for (QTextBlock::iterator fi = b.begin(); !fi.atEnd(); ++fi) {
+            const QTextFragment frag = fi.fragment();
+            if (frag.position() >= to || frag.position() + frag.length() <= from || frag.charFormat().objectType() != 0)
+                continue;
+            const int no = frag.charFormat().intProperty(TextStyleNo);
+            if (!out.contains(no))
+                out << no;
+        }
+    }
+    if (out.isEmpty())
+        out << cursor.charFormat().intProperty(TextStyleNo);
+    return out;
+}
+
+QList<int> RichPage::selectedParaStyles(const QTextCursor &cursor) const
+{
+    QList<int> out;
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.blockFormat().boolProperty(FillerBlock) && b.length() <= 1)
+            continue;
+        const int no = b.blockFormat().intProperty(ParaStyleNo);
+        if (!out.contains(no))
+            out << no;
+    }
+    if (out.isEmpty())
+        out << cursor.blockFormat().intProperty(ParaStyleNo);
+    return out;
+}
+
+RichItemList RichPage::selectionItems(const QTextCursor &cursor) const
+{
+    if (!cursor.hasSelection())
+        return {};
+    const QTextDocumentFragment fragment(cursor);
+    RichPage part;
+    part.m_styles = m_styles;
+    QTextCursor c(part.m_doc.get());
+    c.insertFragment(fragment);
+    // The fragment does not carry the format of the block it starts in.
+    if (!cursor.hasComplexSelection()) {
+        const QTextBlock first = m_doc->findBlock(cursor.selectionStart());
+        QTextCursor f(part.m_doc.get());
+        QTextBlockFormat bf = first.blockFormat();
+        bf.setObjectIndex(-1);
+        f.setBlockFormat(bf);
+    }
+    return part.items();
+}
+
+void RichPage::insertItemsAt(QTextCursor &cursor, const RichItemList &items)
+{
+    if (items.empty())
+        return;
+    RichPage part;
+    part.m_styles = m_styles;
+    part.setItems(items);
+    QTextCursor all(part.m_doc.get());
+    all.select(QTextCursor::Document);
+    cursor.insertFragment(QTextDocumentFragment(all));
+    updateParagraphBoxes();
+}
+
+namespace {
+QList<QTextBlock> selectedBlocks(QTextDocument *doc, const QTextCursor &cursor)
+{
+    QList<QTextBlock> out;
+    const int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (b.blockFormat().boolProperty(FillerBlock) && b.length() <= 1)
+            continue;
+        out << b;
+    }
+    return out;
+}
+
+void leaveList(QTextBlock &b)
+{
+    if (QTextList *l = b.textList()) {
+        l->remove(b);
+        QTextCursor c(b);
+        QTextBlockFormat f = c.blockFormat();
+        f.setObjectIndex(-1);
+        f.setIndent(0);
+        c.setBlockFormat(f);
+    }
+}
+
+// The last list of that style and level above block that a new paragraph would number
+// on from: none once a paragraph of a higher level of that style comes between.
+QTextList *neighbourList(const QTextBlock &block, int listNo, int level)
+{
+    for (QTextBlock b = block.previous(); b.isValid(); b = b.previous()) {
+        QTextList *l = b.textList();
+        if (!l || l->format().intProperty(ListStyleNo) != listNo)
+            continue;
+        const int lv = l->format().intProperty(ListLevelNo);
+        if (lv == level)
+            return l;
+        if (lv < level)
+            return nullptr;     // a higher level paragraph ends the deeper list
+    }
+    return nullptr;
+}
+} // namespace
+
+void RichPage::setList(QTextCursor &cursor, int listNo, int level, int start)
+{
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    const QList<QTextBlock> blocks = selectedBlocks(m_doc.get(), cursor);
+    QTextList *list = nullptr;
+    for (QTextBlock b : blocks) {
+        QTextList *own = b.textList();
+        if (own && list == own)
+            continue;
+        leaveList(b);
+        if (!list && start < 0)
+            list = neighbourList(b, listNo, level);
+        if (list) {
+            list->add(b);
+        } else {
+            c.setPosition(b.position());
+            list = c.createList(listFormat(m_styles, listNo, level, start));
+        }
+    }
+    c.endEditBlock();
+}
+
+void RichPage::removeList(QTextCursor &cursor)
+{
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b : selectedBlocks(m_doc.get(), cursor))
+        leaveList(b);
+    c.endEditBlock();
+}
+
+bool RichPage::changeListLevel(QTextCursor &cursor, int delta)
+{
+    bool any = false;
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (QTextBlock b : selectedBlocks(m_doc.get(), cursor)) {
+        QTextList *l = b.textList();
+        if (!l)
+            continue;
+        any = true;
+        const int listNo = l->format().intProperty(ListStyleNo);
+        const int level = std::clamp(l->format().intProperty(ListLevelNo) + delta, 0, 8);
+        if (level == l->format().intProperty(ListLevelNo))
+            continue;
+        l->remove(b);
+        if (QTextList *target = neighbourList(b, listNo, level)) {
+            target->add(b);
+        } else {
+            c.setPosition(b.position());
+            QTextBlockFormat f = c.blockFormat();
+            f.setObjectIndex(-1);
+            c.setBlockFormat(f);
+            c.createList(listFormat(m_styles, listNo, level));
+        }
+    }
+    c.endEditBlock();
+    return any;
 }

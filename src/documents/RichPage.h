@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ public:
     // setItems do this; an editor calls it after the user split or joined paragraphs.
     void updateParagraphBoxes();
 
+    // The page's background colour (invalid: none, white); stored with the content.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor &color) { m_background = color; }
+
     RichItemList items() const;
     void setItems(const RichItemList &items);
     // One empty paragraph in style 0; the style sheet stays.
@@ -43,8 +48,12 @@ public:
     // No items, or a single empty text item.
     bool isEmpty() const;
 
-    // Drops the styles nothing uses and renumbers the rest.
+    // Drops the styles nothing uses and renumbers the rest. Rebuilds the document
+    // (no undo history, caret at the start): for pages that are not being edited.
     void removeUnusedStyles();
+    // The stored form without unused styles, leaving the live document and its style
+    // sheet untouched (an editor's caret, scroll position and undo history stay).
+    void compactStoredForm(QByteArray &content, QString &styleText) const;
     // Inserts another page with its styles before the top-level item at index
     // (at the end when index is out of range).
     void insertPage(int index, const RichPage &other);
@@ -69,6 +78,32 @@ public:
     void setTextStyle(QTextCursor &cursor, int styleNo);
     // The paragraphs of the selection take the paragraph style.
     void setParaStyle(QTextCursor &cursor, int paraNo);
+    // Style-sheet formatting: each text run (each paragraph) of the selection gets the
+    // style map returns for its current style; without a selection the text typed next.
+    // Hyperlinks, inline objects and list membership stay.
+    void mapTextStyles(QTextCursor &cursor, const std::function<int(int)> &map);
+    void mapParaStyles(QTextCursor &cursor, const std::function<int(int)> &map);
+    // The style that is style base changed by change: base itself when nothing changed,
+    // else an existing style of that name and formatting, else a new non-standard copy.
+    int deriveTextStyle(int base, const std::function<void(TextStyle &)> &change);
+    int deriveParaStyle(int base, const std::function<void(ParaStyle &)> &change);
+    // The text styles of the runs (paragraph styles of the paragraphs) the selection
+    // touches, in document order without repeats; without a selection the current one.
+    QList<int> selectedTextStyles(const QTextCursor &cursor) const;
+    QList<int> selectedParaStyles(const QTextCursor &cursor) const;
+    // The selection as items (an empty list for an empty selection).
+    RichItemList selectionItems(const QTextCursor &cursor) const;
+    // Lists on the paragraphs of the selection. setList: start < 0 continues the list
+    // directly above (same style and level) or starts a list that numbers on from the
+    // page's earlier list of that style; start >= 0 restarts the numbering there.
+    void setList(QTextCursor &cursor, int listNo, int level, int start = -1);
+    void removeList(QTextCursor &cursor);
+    // Moves list paragraphs of the selection delta levels deeper (negative: higher);
+    // false when no paragraph of the selection is in a list.
+    bool changeListLevel(QTextCursor &cursor, int delta);
+    // Inserts items that refer to this page's style sheet at the cursor as one undo step
+    // (the selection is replaced); the first and last paragraph join the text around them.
+    void insertItemsAt(QTextCursor &cursor, const RichItemList &items);
     // Inserts an inline item (text, picture, marker, checkpoint) at the cursor.
     void insertItem(QTextCursor &cursor, const RichItem &item);
     // The milestone marker at a document position, if there is one there.
@@ -83,4 +118,5 @@ public:
 private:
     std::unique_ptr<QTextDocument> m_doc;
     RichStyleSheet m_styles;
+    QColor m_background;
 };

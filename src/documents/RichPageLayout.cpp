@@ -107,6 +107,7 @@ void RichPageLayout::drawPage(QPainter &painter, int index) const
     painter.setClipRect(QRectF(QPointF(0, 0), m_pageSize), Qt::IntersectClip);
     painter.translate(0, -pageRect.top());
     RichPageRenderer::drawParagraphBoxes(painter, *m_doc, *m_styles, pageRect);
+    RichPageRenderer::drawListMarkers(painter, *m_doc, *m_styles, pageRect);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = pageRect;
     ctx.palette.setColor(QPalette::Text, Qt::black);

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 
 namespace RichPageRenderer {
 
@@ -82,6 +83,30 @@ static void drawBox(QPainter &painter, const ParaStyle &ps, const QRectF &text, 
     }
 }
 
+// The first paragraph a drawing of clip needs: the one at its top (back to the start of
+// its shared box), or the first one when everything is drawn.
+static QTextBlock firstBlockFor(const QTextDocument &document, const QRectF &clip)
+{
+    if (clip.isEmpty())
+        return document.begin();
+    const int pos = document.documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    QTextBlock b = pos >= 0 ? document.findBlock(pos) : document.begin();
+    if (!b.isValid())
+        return document.begin();
+    // A page earlier, so boxes and tables that start above the clip are whole.
+    for (int i = 0; i < 40 && b.previous().isValid(); ++i)
+        b = b.previous();
+    while (b.previous().isValid() && RichFormats::joinsPreviousBox(b))
+        b = b.previous();
+    return b;
+}
+
+// Paragraphs come top to bottom: drawing can stop below the clip.
+static bool belowClip(const QAbstractTextDocumentLayout *layout, const QTextBlock &b, const QRectF &clip)
+{
+    return !clip.isEmpty() && layout->blockBoundingRect(b).top() > clip.bottom() + 1;
+}
+
 void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
 {
     const QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -90,7 +115,9 @@ void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const 
     // One box per run of paragraphs that share it.
     QRectF run;
     const ParaStyle *runStyle = nullptr;
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = firstBlockFor(document, clip); b.isValid(); b = b.next()) {
+        if (!runStyle && belowClip(layout, b, clip))
+            break;
         const QTextBlockFormat bf = b.blockFormat();
         const ParaStyle &ps = styles.paraStyle(bf.intProperty(RichFormats::ParaStyleNo));
         if (bf.boolProperty(RichFormats::FillerBlock) || !ps.hasBox())
@@ -108,9 +135,57 @@ void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const 
     painter.restore();
 }
 
+QString listMarkerText(const QTextBlock &block, const RichStyleSheet &styles)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return {};
+    const QTextListFormat lf = list->format();
+    const ListLevel &level = styles.listStyle(lf.intProperty(RichFormats::ListStyleNo)).level(lf.intProperty(RichFormats::ListLevelNo));
+    const int start = lf.hasProperty(RichFormats::ListStart) ? lf.intProperty(RichFormats::ListStart) : level.startFrom;
+    return level.markerText(start - level.startFrom + list->itemNumber(block));
+}
+
+void drawListMarkers(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles, const QRectF &clip)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    painter.save();
+    for (QTextBlock b = firstBlockFor(document, clip); b.isValid(); b = b.next()) {
+        if (belowClip(layout, b, clip))
+            break;
+        if (!b.textList() || !b.layout() || b.layout()->lineCount() == 0)
+            continue;
+        const QRectF br = layout->blockBoundingRect(b);
+        if (!clip.isEmpty() && !clip.intersects(br.adjusted(-200, 0, 0, 0)))
+            continue;
+        const QString text = listMarkerText(b, styles);
+        if (text.isEmpty())
+            continue;
+        // The marker takes the look of the paragraph's first text.
+        QTextCharFormat cf = b.charFormat();
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().charFormat().objectType() == 0) {
+                cf = it.fragment().charFormat();
+                break;
+            }
+        QFont font = cf.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        font.setOverline(false);
+        painter.setFont(font);
+        painter.setPen(cf.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : cf.foreground().color());
+        const QTextLine line = b.layout()->lineAt(0);
+        const QFontMetricsF fm(font, painter.device());
+        const qreal right = br.left() + line.x() - fm.horizontalAdvance(QLatin1Char(' '));
+        painter.drawText(QPointF(right - fm.horizontalAdvance(text), br.top() + line.y() + line.ascent()), text);
+    }
+    painter.restore();
+}
+
 void draw(QPainter &painter, const RichPage &page, const QRectF &clip)
 {
     drawParagraphBoxes(painter, *page.document(), page.styles(), clip);
+    drawListMarkers(painter, *page.document(), page.styles(), clip);
     QAbstractTextDocumentLayout::PaintContext ctx;
     if (!clip.isEmpty())
         ctx.clip = clip;

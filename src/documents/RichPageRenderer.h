@@ -6,6 +6,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QTextBlock;
 class QTextDocument;
 class RichPage;
 class RichStyleSheet;
@@ -21,6 +22,12 @@ namespace RichPageRenderer {
 // Document coordinates; clip empty: everything.
 void drawParagraphBoxes(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles,
                         const QRectF &clip = QRectF());
+// The markers of list paragraphs (bullets and numbers with the list's start number),
+// left of each list paragraph's first line. Qt draws none (see RichPage).
+void drawListMarkers(QPainter &painter, const QTextDocument &document, const RichStyleSheet &styles,
+                     const QRectF &clip = QRectF());
+// The marker text of a list paragraph; empty for other paragraphs.
+QString listMarkerText(const QTextBlock &block, const RichStyleSheet &styles);
 // Boxes and text of the page at its current layout.
 void draw(QPainter &painter, const RichPage &page, const QRectF &clip = QRectF());
 // The page laid out at the given width on a white ground.

@@ -37,7 +37,7 @@ class Writer
 {
 public:
     Writer(const RichPage &page, const RtfExportOptions &options)
-        : m_styles(page.styles()), m_options(options), m_numbering(page.styles())
+        : m_styles(page.styles()), m_options(options), m_numbering(page.styles()), m_background(page.backgroundColor())
     {
         color(Qt::black);
         for (const TextStyle &t : m_styles.textStyles) {
@@ -73,6 +73,12 @@ public:
             out += "{\\*\\cs" + QByteArray::number(100 + i) + " \\additive" + charProps(m_styles.textStyles[i]) + ' '
                    + rtfText(m_styles.textStyles[i].name) + ";}\n";
         out += "}\n\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
+        if (m_background.isValid()) {
+            // The page colour as the document background shape (fillColor is BGR).
+            const int bgr = m_background.red() | (m_background.green() << 8) | (m_background.blue() << 16);
+            out += "\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv " + QByteArray::number(bgr)
+                   + "}}}}}\n";
+        }
         out += body;
         out += "}\n";
         return out;
@@ -244,6 +250,11 @@ private:
                     out += "\\pard\\intbl\\cell\n";
                 continue;
             }
+            if (start.kind == RichItemKind::HorizontalLine) {
+                out += "\\pard\\plain" + QByteArray(inCell ? "\\intbl" : "")
+                       + "\\brdrb\\brdrs\\brdrw15\\brdrcf0\\fs4 " + (lastInCell ? "\\cell\n" : "\\par\n");
+                continue;
+            }
             const ParaStyle &ps = m_styles.paraStyle(start.paraNo);
             QByteArray body;
             int extraLeft = 0;
@@ -277,7 +288,17 @@ private:
     {
         const RichTableFormat &f = t.tableFormat;
         const int total = m_options.textWidthTwips * (f.widthPercent > 0 ? f.widthPercent : 100) / 100;
-        const int colWidth = total / std::max(1, t.cols);
+        // Right edge of each column: the stored widths, else even columns.
+        QList<int> rights;
+        {
+            int sum = 0;
+            const bool given = f.columnWidths.size() == t.cols
+                               && std::all_of(f.columnWidths.begin(), f.columnWidths.end(), [](int w) { return w > 0; });
+            for (int c = 0; c < t.cols; ++c) {
+                sum += given ? f.columnWidths[c] : 0;
+                rights << (given ? total * sum / 100 : total * (c + 1) / std::max(1, t.cols));
+            }
+        }
         const QByteArray border = f.borderWidth > 0
                                       ? "\\brdrs\\brdrw" + QByteArray::number(std::min(75, tw(f.borderWidth))) + "\\brdrcf"
                                             + QByteArray::number(color(f.borderColor))
@@ -296,13 +317,24 @@ private:
                     continue;
                 }
                 rowCells << cell;
-                const int right = (cell->col + cell->colSpan) * colWidth;
+                const int right = rights.value(std::min(t.cols, cell->col + cell->colSpan) - 1);
                 if (cell->rowSpan > 1 && cell->row == r)
                     out += "\\clvmgf";
                 else if (cell->row != r)
                     out += "\\clvmrg";
-                out += cell->vAlign == CellVAlign::Middle ? "\\clvertalc" : cell->vAlign == CellVAlign::Bottom ? "\\clvertalb" : "\\clvertalt";
-                out += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+                out += cell->vAlign == CellVAlign::Middle   ? "\\clvertalc"
+                       : cell->vAlign == CellVAlign::Bottom ? "\\clvertalb"
+                       : cell->vAlign == CellVAlign::Top    ? "\\clvertalt"
+                                                            : "";
+                if (cell->borders >= 0) {
+                    const QByteArray line = "\\brdrs\\brdrw" + QByteArray::number(std::min(75, tw(std::max(1, f.borderWidth))))
+                                            + "\\brdrcf" + QByteArray::number(color(f.borderColor));
+                    auto side = [&](int bit) { return cell->borders & bit ? line : QByteArray("\\brdrnone"); };
+                    out += "\\clbrdrt" + side(CellTop) + "\\clbrdrl" + side(CellLeft) + "\\clbrdrb" + side(CellBottom)
+                           + "\\clbrdrr" + side(CellRight);
+                } else {
+                    out += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+                }
                 const QColor bg = cell->background.isValid() ? cell->background : f.background;
                 if (bg.isValid())
                     out += "\\clcbpat" + QByteArray::number(color(bg)) + "\\clshdng0";
@@ -323,6 +355,7 @@ private:
     const RichStyleSheet &m_styles;
     const RtfExportOptions &m_options;
     RichListNumbering m_numbering;
+    QColor m_background;
     QStringList m_fonts;
     QList<QColor> m_colors;
 };

@@ -40,6 +40,10 @@ static void writeList(QStringList &lines, const RichItemList &items, RichListNum
                 writeList(lines, c.items, numbering, lineWidth);
             continue;
         }
+        if (items[first].kind == RichItemKind::HorizontalLine) {
+            lines << QString(lineWidth > 0 ? lineWidth : 40, QLatin1Char('-'));
+            continue;
+        }
         QString text;
         for (size_t i = first; i < last; ++i) {
             const RichItem &it = items[i];

@@ -12,12 +12,25 @@
 
 TDocStyle *TDocStyles::add(const QString &name)
 {
+    if (indexOf(name) >= 0)
+        return nullptr;
     auto s = std::make_unique<TDocStyle>();
     s->Name = name;
     s->TextStyle.standard = true;
     s->ParaStyle.standard = true;
     m_items.push_back(std::move(s));
     return m_items.back().get();
+}
+
+bool TDocStyles::rename(int index, const QString &name)
+{
+    if (index < 0 || index >= count())
+        return false;
+    const int other = indexOf(name);
+    if (other >= 0 && other != index)
+        return false;
+    m_items[size_t(index)]->Name = name;
+    return true;
 }
 
 void TDocStyles::remove(int index)
@@ -41,9 +54,17 @@ void TDocStyles::LoadFromIni(const QString &fileName)
         return;
     const IniFile ini(fileName);
     for (const QString &section : ini.sections()) {
+        // Section names are unique without regard to case in the file already.
         TDocStyle *s = add(section);
+        if (!s)
+            continue;
         s->TextStyle.loadFromIni(ini, section, QStringLiteral("TS"));
         s->ParaStyle.loadFromIni(ini, section, QStringLiteral("PS"));
+        // Project styles are standard styles; files written without the key say nothing else.
+        if (!ini.valueExists(section, QStringLiteral("TSStandard")))
+            s->TextStyle.standard = true;
+        if (!ini.valueExists(section, QStringLiteral("PSStandard")))
+            s->ParaStyle.standard = true;
     }
 }
 

@@ -32,7 +32,10 @@ public:
     int count() const { return int(m_items.size()); }
     TDocStyle *at(int index) const { return m_items.at(size_t(index)).get(); }
     // Appends a style with the default text and paragraph style, both marked standard.
+    // Names are unique without regard to case: nullptr when the name is taken.
     TDocStyle *add(const QString &name);
+    // false when another style has that name (without regard to case).
+    bool rename(int index, const QString &name);
     void remove(int index);
     void clear() { m_items.clear(); }
     int indexOf(const QString &name, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;

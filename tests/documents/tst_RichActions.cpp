@@ -1,0 +1,432 @@
+#include "RichActions.h"
+#include "RichChoiceDialog.h"
+#include "RichEdit.h"
+#include "RichFontDialog.h"
+#include "RichFormats.h"
+#include "RichPage.h"
+#include "RichParagraphDialog.h"
+#include "RichTableDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+#include <QToolBar>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(RichActions::Id)
+
+// Every action on a small page: which styles, items and states it leaves.
+class TestRichActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyActionHasTextIconAndMenu();
+    void styleActions_data();
+    void styleActions();
+    void checkedStatesFollowTheCaret();
+    void enablingFollowsTheEditor();
+    void listActions();
+    void tableActions_data();
+    void tableActions();
+    void dialogActionsWriteBack();
+    void findAndReplace();
+    void changeCase_data();
+    void changeCase();
+    void fontBoxes();
+};
+
+namespace {
+
+// A page of two paragraphs: "Hello world" (styles 0/0) and "Second line".
+struct Fixture
+{
+    QMainWindow window;
+    RichEdit *edit = new RichEdit;
+    RichActions actions{&window};
+    Fixture()
+    {
+        window.setCentralWidget(edit);
+        edit->page().setItems({RichItem::textItem("Hello world", 0, true), RichItem::textItem("Second line", 0, true)});
+        edit->pageReset();
+        actions.setEditor(edit);
+        selectFirstWord();
+    }
+    void selectFirstWord()
+    {
+        QTextCursor c = edit->textCursor();
+        c.movePosition(QTextCursor::Start);
+        c.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        edit->setTextCursor(c);
+    }
+    const TextStyle &textOf(size_t item) const { return edit->page().styles().textStyle(edit->page().items()[item].styleNo); }
+    const ParaStyle &paraOf(size_t item) const { return edit->page().styles().paraStyle(edit->page().items()[item].paraNo); }
+};
+
+QVariant textValueOf(const TextStyle &s, const QString &f)
+{
+    if (f == "bold") return s.bold;
+    if (f == "italic") return s.italic;
+    if (f == "underline") return s.underline;
+    if (f == "strikeOut") return s.strikeOut;
+    if (f == "allCaps") return s.allCaps;
+    if (f == "overline") return s.overline;
+    if (f == "size") return s.size;
+    return {};
+}
+
+QVariant paraValueOf(const ParaStyle &s, const QString &f)
+{
+    if (f == "alignment") return int(s.alignment);
+    if (f == "lineSpacing") return s.lineSpacing;
+    if (f == "leftIndent") return s.leftIndent;
+    if (f == "noWrap") return s.noWrap;
+    return {};
+}
+
+} // namespace
+
+void TestRichActions::everyActionHasTextIconAndMenu()
+{
+    Fixture f;
+    QMenuBar bar;
+    f.actions.fillMenuBar(&bar);
+    QStringList titles;
+    for (QAction *m : bar.actions())
+        titles << m->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Font", "&Paragraph", "F&ormat", "&Insert", "&Table"}));
+    QSet<QAction *> inMenus;
+    std::function<void(QMenu *)> collect = [&](QMenu *m) {
+        for (QAction *a : m->actions()) {
+            inMenus.insert(a);
+            if (a->menu())
+                collect(a->menu());
+        }
+    };
+    for (QAction *m : bar.actions())
+        collect(m->menu());
+    QSet<QString> shortcuts;
+    for (int i = 0; i < RichActions::ActionCount; ++i) {
+        QAction *a = f.actions.action(RichActions::Id(i));
+        QVERIFY(a);
+        QVERIFY2(!a->text().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QVERIFY2(inMenus.contains(a), qPrintable(a->text()));
+        if (!a->shortcut().isEmpty()) {
+            QVERIFY2(!shortcuts.contains(a->shortcut().toString()), qPrintable(a->shortcut().toString()));
+            shortcuts.insert(a->shortcut().toString());
+        }
+    }
+    QToolBar *tb = f.actions.createFormatToolBar(&f.window);
+    QVERIFY(tb->actions().contains(f.actions.action(RichActions::FontBold)));
+    QVERIFY(f.actions.contextMenu()->actions().contains(f.actions.action(RichActions::EditPaste)));
+}
+
+void TestRichActions::styleActions_data()
+{
+    QTest::addColumn<RichActions::Id>("action");
+    QTest::addColumn<QString>("textField");
+    QTest::addColumn<QVariant>("textValue");
+    QTest::addColumn<QString>("paraField");
+    QTest::addColumn<QVariant>("paraValue");
+
+    QTest::newRow("bold") << RichActions::FontBold << "bold" << QVariant(true) << "" << QVariant();
+    QTest::newRow("italic") << RichActions::FontItalic << "italic" << QVariant(true) << "" << QVariant();
+    QTest::newRow("underline") << RichActions::FontUnderline << "underline" << QVariant(true) << "" << QVariant();
+    QTest::newRow("strikeout") << RichActions::FontStrikeOut << "strikeOut" << QVariant(true) << "" << QVariant();
+    QTest::newRow("all caps") << RichActions::FontAllCaps << "allCaps" << QVariant(true) << "" << QVariant();
+    QTest::newRow("overline") << RichActions::FontOverline << "overline" << QVariant(true) << "" << QVariant();
+    QTest::newRow("grow") << RichActions::FontGrow << "size" << QVariant(11) << "" << QVariant();
+    QTest::newRow("shrink") << RichActions::FontShrink << "size" << QVariant(9) << "" << QVariant();
+    QTest::newRow("grow one point") << RichActions::FontGrowOnePoint << "size" << QVariant(11) << "" << QVariant();
+    QTest::newRow("shrink one point") << RichActions::FontShrinkOnePoint << "size" << QVariant(9) << "" << QVariant();
+    QTest::newRow("centre") << RichActions::ParaAlignCenter << "" << QVariant() << "alignment" << QVariant(int(ParaAlignment::Center));
+    QTest::newRow("right") << RichActions::ParaAlignRight << "" << QVariant() << "alignment" << QVariant(int(ParaAlignment::Right));
+    QTest::newRow("justify") << RichActions::ParaJustify << "" << QVariant() << "alignment" << QVariant(int(ParaAlignment::Justify));
+    QTest::newRow("spacing 150") << RichActions::ParaLineSpacing150 << "" << QVariant() << "lineSpacing" << QVariant(150);
+    QTest::newRow("spacing 200") << RichActions::ParaLineSpacing200 << "" << QVariant() << "lineSpacing" << QVariant(200);
+    QTest::newRow("indent") << RichActions::ParaIndentInc << "" << QVariant() << "leftIndent" << QVariant(48);
+    QTest::newRow("word wrap off") << RichActions::ParaWordWrap << "" << QVariant() << "noWrap" << QVariant(true);
+}
+
+void TestRichActions::styleActions()
+{
+    QFETCH(RichActions::Id, action);
+    QFETCH(QString, textField);
+    QFETCH(QVariant, textValue);
+    QFETCH(QString, paraField);
+    QFETCH(QVariant, paraValue);
+    Fixture f;
+    f.actions.action(action)->trigger();
+    const RichItemList items = f.edit->page().items();
+    // The selected word changed, the rest of its paragraph kept its style.
+    if (!textField.isEmpty()) {
+        QCOMPARE(items[0].text, QString("Hello"));
+        QCOMPARE(textValueOf(f.textOf(0), textField), textValue);
+        QCOMPARE(items[1].text, QString(" world"));
+        QCOMPARE(items[1].styleNo, 0);
+    }
+    if (!paraField.isEmpty())
+        QCOMPARE(paraValueOf(f.paraOf(0), paraField), paraValue);
+    // The second paragraph is untouched.
+    QCOMPARE(items.back().styleNo, 0);
+    QCOMPARE(items.back().paraNo, 0);
+    // One undo step takes it back.
+    f.edit->undo();
+    QCOMPARE(f.edit->page().items()[0].text, QString("Hello world"));
+    QCOMPARE(f.edit->page().items()[0].styleNo, 0);
+    QCOMPARE(f.edit->page().items()[0].paraNo, 0);
+}
+
+void TestRichActions::checkedStatesFollowTheCaret()
+{
+    Fixture f;
+    f.actions.action(RichActions::FontBold)->trigger();
+    f.actions.action(RichActions::ParaAlignCenter)->trigger();
+    QTextCursor c = f.edit->textCursor();
+    c.setPosition(2);
+    f.edit->setTextCursor(c);
+    QVERIFY(f.actions.action(RichActions::FontBold)->isChecked());
+    QVERIFY(f.actions.action(RichActions::ParaAlignCenter)->isChecked());
+    c.movePosition(QTextCursor::NextBlock);
+    c.movePosition(QTextCursor::Right);
+    f.edit->setTextCursor(c);
+    QVERIFY(!f.actions.action(RichActions::FontBold)->isChecked());
+    QVERIFY(f.actions.action(RichActions::ParaAlignLeft)->isChecked());
+    QVERIFY(f.actions.action(RichActions::ParaLineSpacing100)->isChecked());
+    QVERIFY(f.actions.action(RichActions::ParaWordWrap)->isChecked());
+    // Toggling bold on bold text takes it off again.
+    f.selectFirstWord();
+    f.actions.action(RichActions::FontBold)->trigger();
+    QCOMPARE(f.edit->page().items()[0].styleNo, 0);
+}
+
+void TestRichActions::enablingFollowsTheEditor()
+{
+    Fixture f;
+    QVERIFY(f.actions.action(RichActions::EditCut)->isEnabled());
+    QVERIFY(!f.actions.action(RichActions::EditUndo)->isEnabled());
+    QVERIFY(!f.actions.action(RichActions::TableInsertRowBelow)->isEnabled());
+    f.actions.action(RichActions::FontBold)->trigger();
+    QVERIFY(f.actions.action(RichActions::EditUndo)->isEnabled());
+    QTextCursor c = f.edit->textCursor();
+    c.clearSelection();
+    f.edit->setTextCursor(c);
+    QVERIFY(!f.actions.action(RichActions::EditCut)->isEnabled());
+    QVERIFY(!f.actions.action(RichActions::EditCopy)->isEnabled());
+    f.edit->setEnabled(false);
+    f.actions.updateStates();
+    for (int i = 0; i < RichActions::ActionCount; ++i)
+        QVERIFY(!f.actions.action(RichActions::Id(i))->isEnabled());
+    f.edit->setEnabled(true);
+    f.actions.setEditor(nullptr);
+    QVERIFY(!f.actions.action(RichActions::FontBold)->isEnabled());
+}
+
+void TestRichActions::listActions()
+{
+    Fixture f;
+    QTextCursor c = f.edit->textCursor();
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    f.edit->setTextCursor(c);
+    f.actions.action(RichActions::ParaNumbering)->trigger();
+    RichItemList items = f.edit->page().items();
+    QCOMPARE(items[0].kind, RichItemKind::ListMarker);
+    QCOMPARE(f.edit->page().styles().listStyle(items[0].listNo).level(0).kind, ListKind::Decimal);
+    QVERIFY(f.actions.action(RichActions::ParaNumbering)->isChecked());
+    QVERIFY(!f.actions.action(RichActions::ParaBullets)->isChecked());
+    // Indenting a list paragraph moves it a level down.
+    f.selectFirstWord();
+    f.actions.action(RichActions::ParaIndentInc)->trigger();
+    items = f.edit->page().items();
+    QCOMPARE(items[0].listLevel, 1);
+    QCOMPARE(f.paraOf(0).leftIndent, 0);
+    f.actions.action(RichActions::ParaIndentDec)->trigger();
+    QCOMPARE(f.edit->page().items()[0].listLevel, 0);
+    // Numbering again removes the list.
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    f.edit->setTextCursor(c);
+    f.actions.action(RichActions::ParaNumbering)->trigger();
+    for (const RichItem &i : f.edit->page().items())
+        QVERIFY(i.kind != RichItemKind::ListMarker);
+    // Bullets and Numbering dialog: a restart number.
+    f.actions.runDialog = [](QDialog &d) {
+        auto *choice = qobject_cast<RichChoiceDialog *>(&d);
+        choice->setChoice(6);   // 1. 2. 3.
+        d.findChild<QSpinBox *>("number")->setValue(5);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::ParaBulletsNumbering)->trigger();
+    items = f.edit->page().items();
+    QCOMPARE(items[0].kind, RichItemKind::ListMarker);
+    QCOMPARE(items[0].listStart, 5);
+}
+
+void TestRichActions::tableActions_data()
+{
+    QTest::addColumn<RichActions::Id>("action");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("cells");         // cells not covered by a span
+
+    QTest::newRow("row above") << RichActions::TableInsertRowAbove << 3 << 2 << 6;
+    QTest::newRow("row below") << RichActions::TableInsertRowBelow << 3 << 2 << 6;
+    QTest::newRow("column left") << RichActions::TableInsertColLeft << 2 << 3 << 6;
+    QTest::newRow("column right") << RichActions::TableInsertColRight << 2 << 3 << 6;
+    QTest::newRow("delete rows") << RichActions::TableDeleteRows << 1 << 2 << 2;
+    QTest::newRow("delete columns") << RichActions::TableDeleteCols << 2 << 1 << 2;
+    QTest::newRow("delete table") << RichActions::TableDelete << 0 << 0 << 0;
+    QTest::newRow("merge row") << RichActions::TableSelectRows << 2 << 2 << 4;
+}
+
+void TestRichActions::tableActions()
+{
+    QFETCH(RichActions::Id, action);
+    QFETCH(int, rows);
+    QFETCH(int, cols);
+    QFETCH(int, cells);
+    Fixture f;
+    QTextCursor c = f.edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.edit->setTextCursor(c);
+    f.actions.runDialog = [](QDialog &d) {
+        auto *t = qobject_cast<RichTableDialog *>(&d);
+        t->setSize(2, 2);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::TableInsert)->trigger();
+    QVERIFY(f.edit->textCursor().currentTable());
+    QVERIFY(f.actions.action(RichActions::TableInsertRowBelow)->isEnabled());
+    f.actions.action(action)->trigger();
+    if (action == RichActions::TableSelectRows) {
+        QVERIFY(f.actions.action(RichActions::TableMergeCells)->isEnabled());
+        f.actions.action(RichActions::TableMergeCells)->trigger();
+        cells = 3;
+    }
+    const RichItem *table = nullptr;
+    const RichItemList items = f.edit->page().items();
+    for (const RichItem &i : items)
+        if (i.isTable())
+            table = &i;
+    if (rows == 0) {
+        QVERIFY(!table);
+        return;
+    }
+    QVERIFY(table);
+    QCOMPARE(table->rows, rows);
+    QCOMPARE(table->cols, cols);
+    QCOMPARE(int(table->cells.size()), cells);
+}
+
+void TestRichActions::dialogActionsWriteBack()
+{
+    Fixture f;
+    // Font dialog: the user picks "Bold Italic"; nothing else changes.
+    f.actions.runDialog = [](QDialog &d) {
+        d.findChild<QListWidget *>("fontStyle")->setCurrentRow(3);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::FontFonts)->trigger();
+    QVERIFY(f.textOf(0).bold);
+    QVERIFY(f.textOf(0).italic);
+    QCOMPARE(f.textOf(0).size, 10);
+    QCOMPARE(f.textOf(0).fontName, QString("Arial"));
+    // Paragraph dialog: alignment only.
+    f.actions.runDialog = [](QDialog &d) {
+        d.findChild<QComboBox *>("alignment")->setCurrentIndex(int(ParaAlignment::Right));
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::ParaParagraph)->trigger();
+    QCOMPARE(f.paraOf(0).alignment, ParaAlignment::Right);
+    QCOMPARE(f.paraOf(0).leftIndent, 0);
+    // A cancelled dialog changes nothing.
+    const RichItemList before = f.edit->page().items();
+    f.actions.runDialog = [](QDialog &d) {
+        d.findChild<QComboBox *>("alignment")->setCurrentIndex(int(ParaAlignment::Center));
+        return int(QDialog::Rejected);
+    };
+    f.actions.action(RichActions::ParaParagraph)->trigger();
+    QCOMPARE(f.edit->page().items(), before);
+}
+
+void TestRichActions::findAndReplace()
+{
+    Fixture f;
+    QVERIFY(f.actions.findNext("line", 0));
+    QCOMPARE(f.edit->textCursor().selectedText(), QString("line"));
+    QVERIFY(!f.actions.findNext("absent", 0));
+    QCOMPARE(f.actions.replaceAll("l", "L", 0), 4);
+    QCOMPARE(f.edit->page().items()[0].text, QString("HeLLo worLd"));
+    f.edit->undo();
+    QCOMPARE(f.edit->page().items()[0].text, QString("Hello world"));
+}
+
+void TestRichActions::changeCase_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("sentence") << 0 << "Hello world";
+    QTest::newRow("lower") << 1 << "hello world";
+    QTest::newRow("upper") << 2 << "HELLO WORLD";
+    QTest::newRow("title") << 3 << "Hello World";
+    QTest::newRow("toggle") << 4 << "hELLO WORLD";
+}
+
+void TestRichActions::changeCase()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, expected);
+    Fixture f;
+    // A bold first word: the case change keeps the runs' styles.
+    f.actions.action(RichActions::FontBold)->trigger();
+    QTextCursor c = f.edit->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    f.edit->setTextCursor(c);
+    f.actions.runDialog = [choice](QDialog &d) {
+        qobject_cast<RichChoiceDialog *>(&d)->setChoice(choice);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::EditCharCase)->trigger();
+    const RichItemList items = f.edit->page().items();
+    QCOMPARE(items[0].text + items[1].text, expected);
+    QVERIFY(f.textOf(0).bold);
+    QVERIFY(!f.textOf(1).bold);
+}
+
+void TestRichActions::fontBoxes()
+{
+    Fixture f;
+    f.actions.createFontToolBar(&f.window);
+    auto *size = f.window.findChild<QComboBox *>("fontSizeBox");
+    auto *name = f.window.findChild<QComboBox *>("fontNameBox");
+    QVERIFY(size && name);
+    QCOMPARE(size->currentText(), QString("10"));
+    size->setEditText("14");
+    emit size->activated(0);
+    QCOMPARE(f.textOf(0).size, 14);
+    // Not a number: nothing changes.
+    f.selectFirstWord();
+    size->setEditText("big");
+    emit size->activated(0);
+    QCOMPARE(f.textOf(0).size, 14);
+    // The boxes follow the caret.
+    QTextCursor c = f.edit->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.edit->setTextCursor(c);
+    QCOMPARE(size->currentText(), QString("10"));
+    f.selectFirstWord();
+    name->setEditText("No Such Font Family");
+    emit name->activated(0);
+    QCOMPARE(f.textOf(0).fontName, QString("Arial"));
+}
+
+QTEST_MAIN(TestRichActions)
+#include "tst_RichActions.moc"
