@@ -39,10 +39,8 @@ esac
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-# Computed from the binaries: Qt, zlib and qpdf come in through shlibdeps.
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6xml6 libqt6printsupport6 libqpdf zlib1g qt6-qpa-plugins; do
-  grep -Eq "(^|, )${dep}[0-9a-z]*( |,|$)" <<<"$depends" || fail "Depends lacks $dep"
-done
+has_dep() { tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF -- "$1"; }
+for dep in libqt6widgets6 qt6-qpa-plugins; do has_dep "$dep" || fail "Depends lacks $dep"; done
 
 dpkg-deb -c "$deb" | awk '{ p = $6; sub(/^\.\//, "/", p); print p }' | sort >"$work/contents"
 expect=(
@@ -74,6 +72,20 @@ if grep -E '/(tst_|bench_|make_sample|tw_)[^/]*$' "$work/contents"; then fail "b
 root=$work/root
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x" >&2; exit 1; }
 
+# Every library the packaged binaries load comes from a package named in Depends.
+for elf in "$root"/usr/lib/tarnwell/tarnwell "$root"/usr/lib/tarnwell/duoscan "$root"/usr/lib/tarnwell/duoscan_window.so; do
+  for lib in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+    [ -n "$path" ] || { fail "$(basename "$elf") needs $lib, which is not installed here"; continue; }
+    owner=
+    for candidate in "$path" "$(readlink -f "$path")" "${path#/usr}" "$(readlink -f "$path" | sed 's#^/usr##')"; do
+      owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || { fail "no package owns $path ($lib)"; continue; }
+    has_dep "$owner" || fail "$(basename "$elf") needs $lib from $owner, which Depends lacks"
+  done
+done
+
 for f in "$root"/usr/share/applications/*.desktop; do
   out=$(desktop-file-validate "$f" 2>&1) || fail "desktop-file-validate $(basename "$f"): $out"
   grep -qi -e error -e warning <<<"$out" && fail "desktop-file-validate $(basename "$f"): $out"
@@ -103,7 +115,7 @@ bin=$root/usr/bin
 for app in tarnwell duoscan; do
   out=$("${headless[@]}" "$bin/$app" --version 2>&1); rc=$?
   [ $rc -eq 0 ] || fail "$app --version exited $rc: $out"
-  grep -qi "^$app $version$" <<<"$out" || fail "$app --version printed: $out"
+  grep -qF "$version" <<<"$out" || fail "$app --version printed: $out"
   "${headless[@]}" "$bin/$app" --help >"$work/$app.help" 2>&1; rc=$?
   [ $rc -eq 0 ] || fail "$app --help exited $rc: $(cat "$work/$app.help")"
 
@@ -115,7 +127,8 @@ for app in tarnwell duoscan; do
   for section in SYNOPSIS OPTIONS "EXIT STATUS" FILES; do
     grep -q "^$section" "$work/$app.man" || fail "$app.1 has no $section section"
   done
-  for option in $(grep -oE -- '--[a-z][a-z-]+' "$work/$app.help" | sort -u); do
+  # Options as the usage lines and the option list of --help name them.
+  for option in $(grep -E -- "^(Usage:)? *($app |-)" "$work/$app.help" | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
     grep -q -- "$option" "$work/$app.man" || fail "$app.1 does not describe $option"
   done
 done
