@@ -51,9 +51,10 @@ bool TReportCommand::wanted(int argc, char **argv)
 QString TReportCommand::helpText()
 {
     return QStringLiteral(
-        "Usage: duoscan [FILE1 FILE2]\n"
+        "Usage: duoscan [FILE1 FILE2 | DIR1 DIR2]\n"
         "       duoscan --report OUT [--ignore-case] [--ignore-blanks] [--diffs-only] FILE1 FILE2\n"
         "       duoscan --help\n"
+        "       duoscan --version\n"
         "\n"
         "Duoscan compares two text files side by side. Without --report it starts the\n"
         "program window and hands FILE1 and FILE2 to it.\n"
@@ -66,6 +67,7 @@ QString TReportCommand::helpText()
         "  --diffs-only     Build the rows with the common lines left out, as \"Show\n"
         "                   Diffs Only\" does; the report lists the same runs either way.\n"
         "  -h, --help       Show this help and exit.\n"
+        "  --version        Show the version and exit.\n"
         "\n"
         "Exit status with --report: 0 when the files are equal (under the options given),\n"
         "1 when they differ, 2 on trouble (a file missing or unreadable, a bad argument,\n"

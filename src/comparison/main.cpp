@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace {
@@ -33,6 +34,10 @@ int runWindow(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Duoscan %s\n", TW_VERSION);
+        return 0;
+    }
     // The report mode needs neither a display nor an event loop: it runs without an
     // application object at all.
     if (TReportCommand::wanted(argc, argv)) {

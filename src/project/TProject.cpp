@@ -15,6 +15,14 @@
 
 namespace {
 const char NoProjectMessage[] = "No valid project found, create a new one first!";
+
+// The store is shared through version control, but these files hold only one
+// person's view of it (expanded nodes, open pages, page layouts) and every save
+// rewrites them: committed, they would conflict on every merge.
+const char StoreGitIgnore[] = "# One person's view of the project: not shared.\n"
+                              "/.tree\n"
+                              "/.editors\n"
+                              "/.properties\n";
 }
 
 TProject::TProject()
@@ -347,6 +355,9 @@ void TProject::InitProject(const QString &folder)
     ClearProject(false);
     SetRootFolder(folder);
     EnsureFolders();
+    const QString ignore = JoinPath(StoreFolder, QStringLiteral(".gitignore"));
+    if (!QFileInfo::exists(ignore))
+        WriteFileAtomically(ignore, StoreGitIgnore);
     Resources->Folder = SourceFolder();
     Styles->add(QStringLiteral("Normal"));
     Structure->BuildTree();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,8 +194,17 @@ private slots:
         const Run run = duoscan({"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char *word : {"--report OUT", "--ignore-case", "--ignore-blanks", "--diffs-only",
-                                 "FILE1 FILE2", "standard output", "0 when", "1 when", "2 on trouble"})
+                                 "FILE1 FILE2", "--version", "standard output", "0 when", "1 when", "2 on trouble"})
             QVERIFY2(run.out.contains(word), word);
+    }
+
+    void version()
+    {
+        const Run run = duoscan({"--version"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Duoscan \\d+\\.\\d+\\.\\d+\n$")).match(QString::fromUtf8(run.out)).hasMatch(),
+                 run.out.constData());
+        QVERIFY(run.err.isEmpty());
     }
 };
 

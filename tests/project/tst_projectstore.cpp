@@ -158,6 +158,11 @@ private slots:
         QVERIFY(QDir(p.FilesFolder()).isEmpty());
         QCOMPARE(readFile(p.StoreFolder + QStringLiteral("/devdocu.xml")), QByteArray("<?xml version=\"1.0\"?>\n\n<documentation/>\n"));
         QCOMPARE(readFile(p.StoreFolder + QStringLiteral("/documentation.xml")), QByteArray("<?xml version=\"1.0\"?>\n\n<documentation/>\n"));
+        // One person's view stays out of version control.
+        const QList<QByteArray> ignored = readFile(p.StoreFolder + QStringLiteral("/.gitignore")).split('\n');
+        for (const char *name : {"/.tree", "/.editors", "/.properties"})
+            QVERIFY2(ignored.contains(name), name);
+        QVERIFY(!ignored.contains("/.project"));
 
         // The comment of several lines survives a reopen.
         TProject q;

@@ -45,7 +45,8 @@ private slots:
         QCOMPARE(childCaptions(rootNode), QStringList({"Participants", "Milestones", "Roadmaps", "Tasks & Jobs", "Development", "Documentation"}));
         QCOMPARE(childCaptions(rootNode->Children[1].get()), QStringList({"Public", "Internal"}));
         QCOMPARE(childCaptions(rootNode->Children[4].get()), QStringList({"Specification", "Code Resources", "Code Reviews", "Issues"}));
-        QCOMPARE(s.NodeCount(), 15);
+        // With the root as source folder, Code Resources lists ".tws", its "Files" and ".gitignore".
+        QCOMPARE(s.NodeCount(), 16);
 
         const QModelIndex rootIndex = s.index(0, 0);
         QCOMPARE(s.data(rootIndex, TStructure::BoldRole).toBool(), true);
