@@ -14,7 +14,9 @@ class UserInteraction
 {
 public:
     enum Answer { Yes, No, Cancel };
-    enum Buttons { YesNo, YesNoCancel, OkCancel };
+    // OverwriteReloadCancel: a file changed on disk since it was read; Yes overwrites
+    // it, No reloads it (dropping the edits), Cancel does neither.
+    enum Buttons { YesNo, YesNoCancel, OkCancel, OverwriteReloadCancel };
 
     virtual ~UserInteraction() = default;
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 QWidget *WidgetUserInteraction::parentWidget() const
 {
@@ -25,11 +26,26 @@ bool WidgetUserInteraction::inputBox(const QString &caption, const QString &prom
 
 UserInteraction::Answer WidgetUserInteraction::confirm(const QString &caption, const QString &text, Buttons buttons)
 {
+    if (buttons == OverwriteReloadCancel) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parentWidget());
+        QPushButton *overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::AcceptRole);
+        QPushButton *reload = box.addButton(QObject::tr("Reload"), QMessageBox::DestructiveRole);
+        QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == overwrite)
+            return Yes;
+        if (box.clickedButton() == reload)
+            return No;
+        return Cancel;
+    }
     QMessageBox::StandardButtons set;
     switch (buttons) {
     case YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
     case YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case OverwriteReloadCancel: break;
     }
     const auto answer = QMessageBox::question(parentWidget(), caption, text, set);
     switch (answer) {

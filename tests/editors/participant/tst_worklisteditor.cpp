@@ -365,16 +365,17 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(junk);
         out.close();
-        try {
-            f.frame.LoadContent(f.file());
-            QFAIL("a damaged file was read");
-        } catch (const AppError &e) {
-            QVERIFY2(e.message().contains(f.file()), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("damaged")), qPrintable(e.message()));
-        }
+        ScriptedUserInteraction ui;
+        f.frame.LoadContent(f.file());
+        QVERIFY(f.frame.loadFailed());
+        QCOMPARE(ui.messages.size(), 1);
+        const QString message = ui.messages.first().text;
+        QVERIFY2(message.contains(f.file()), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
+        QCOMPARE(f.frame.WorkData()->rowCount(), 0);
         f.frame.WorkGrid()->newItem()->setData(f.frame.WorkGrid()->newItem()->index(0, 0), 1.0);
         QVERIFY(!f.frame.WorkGrid()->postNewItem());
-        f.frame.SaveContent();
+        QVERIFY(!f.frame.SavePage());
         QFile in(f.file());
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), junk);

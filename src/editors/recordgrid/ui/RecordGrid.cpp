@@ -314,7 +314,7 @@ void RecordGrid::setColumns(const QList<Column> &columns)
         if (c.stretch) {
             h->setSectionResizeMode(f, QHeaderView::Stretch);
         } else {
-            h->setSectionResizeMode(f, QHeaderView::Fixed);
+            h->setSectionResizeMode(f, QHeaderView::Interactive);
             // The first column also holds the group indent and the row indicator.
             h->resizeSection(f, c.width + (visual == 0 ? m_view->indicatorWidth() : 0));
         }
