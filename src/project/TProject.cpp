@@ -291,11 +291,13 @@ bool TProject::SaveProject(bool full)
             names.append(c->FileName());
     }
     // A colleague's change that arrived through version control is never replaced
-    // without a question.
+    // without a question (a file that is gone has nothing to lose).
     QStringList changed;
-    for (const QString &name : std::as_const(names))
-        if (m_diskStamps.value(name).changedOnDisk(JoinPath(StoreFolder, name)))
+    for (const QString &name : std::as_const(names)) {
+        const QString path = JoinPath(StoreFolder, name);
+        if (m_diskStamps.value(name).changedOnDisk(path) && QFileInfo::exists(path))
             changed.append(name);
+    }
     if (!changed.isEmpty()) {
         const auto answer = UserInteraction::current().confirm(
             QStringLiteral("Changed on Disk"),

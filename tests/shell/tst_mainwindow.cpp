@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QHeaderView>
 #include <QSysInfo>
+#include <QWindow>
 
 // A page that records what the window asks of it.
 class RecordingFrame : public TBaseFrame
@@ -108,6 +109,7 @@ private slots:
     void secondWindowOnProjectWarns();
     void untouchedSaveOfSampleIsByteIdentical();
     void listColumnsKeptPerItem();
+    void screenshotOfUnsavedWindowAndQuestions();
 
 private:
     TStructNode *findNode(const QString &caption, TStructNode *under = nullptr);
@@ -981,6 +983,54 @@ void TestMainWindow::listColumnsKeptPerItem()
         QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
         m_window->CloseEditorPage(m_window->FindEditorPage(item));
     }
+}
+
+void TestMainWindow::screenshotOfUnsavedWindowAndQuestions()
+{
+    QTemporaryDir copy;
+    copySample(copy);
+    RegisterEditorPages();
+    m_window->resize(1200, 760);
+    m_window->OpenRecent(copy.path());
+    QVERIFY(m_window->Project()->IsOpen());
+    TStructNode *node = findNode("Backlog");
+    QVERIFY(node && node->Item());
+    m_window->OpenEditorPage(node->Item(), node->Item()->ContentFile());
+    m_ui->propertyEditor = [](TBaseStructItem *item) {
+        auto *t = static_cast<TTaskList *>(item);
+        t->Title = QStringLiteral("Backlog (renamed)");
+        t->SetNodeCaption(t->Title);
+        return true;
+    };
+    select(findNode("Backlog"));
+    m_module->Act_Struct_Properties->trigger();
+    QVERIFY(m_window->isWindowModified());
+    QVERIFY2(m_window->windowHandle()->title().startsWith("Sample Project*"), qPrintable(m_window->windowHandle()->title()));
+    QTest::qWait(50);
+    QVERIFY(m_window->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/mainwindow-unsaved.png")));
+
+    // The real questions, grabbed and cancelled.
+    colleagueAddsTaskList(copy.path(), QStringLiteral("Remote"));
+    WidgetUserInteraction widgets(m_window.get());
+    UserInteraction *previous = UserInteraction::install(&widgets);
+    QStringList shots;
+    auto grabAndCancel = [&](const QString &name) {
+        QTimer::singleShot(150, this, [&, name] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            box->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/") + name);
+            shots.append(name);
+            QMetaObject::invokeMethod(box, "reject");
+        });
+    };
+    grabAndCancel(QStringLiteral("question-changed-on-disk.png"));
+    m_module->Act_Project_SaveAll->trigger();
+    grabAndCancel(QStringLiteral("question-unsaved-project.png"));
+    QVERIFY(!m_window->close());
+    UserInteraction::install(previous);
+    QCOMPARE(shots, (QStringList{"question-changed-on-disk.png", "question-unsaved-project.png"}));
+    QVERIFY(findNode("Backlog (renamed)"));
 }
 
 QTEST_MAIN(TestMainWindow)

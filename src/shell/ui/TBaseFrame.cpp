@@ -174,7 +174,7 @@ bool TBaseFrame::SavePage()
 {
     if (isLoading())
         return false;
-    if (ContentChangedOnDisk()) {
+    if (ContentChangedOnDisk() && QFileInfo::exists(ContentFileName)) {
         if (!isModified()) {
             // Nothing here to keep: the file on disk is the newer truth.
             ReloadContent();

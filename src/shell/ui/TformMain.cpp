@@ -398,6 +398,9 @@ void TformMain::afterCommand()
 {
     UpdateActions();
     UpdateModifiedMark();
+    // A property dialog may have renamed an item whose page is open.
+    for (int i = 0; i < m_pages->count(); ++i)
+        updatePageCaption(i);
 }
 
 void TformMain::treeContextMenu(const QPoint &pos)

@@ -381,6 +381,34 @@ private slots:
         QCOMPARE(in.readAll(), junk);
     }
 
+    void footerTotalIsWhole_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::newRow("short") << 7.5;
+        QTest::newRow("two digits") << 84.8;
+        QTest::newRow("four digits") << 1234.5;
+    }
+
+    void footerTotalIsWhole()
+    {
+        QFETCH(double, hours);
+        Fixture f;
+        f.frame.LoadContent(f.file());
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        WorkListModel *m = f.frame.WorkData();
+        m->appendRecord({{m->fieldIndex("Hours"), hours}, {m->fieldIndex("Date"), QDate(2024, 1, 8)},
+                         {m->fieldIndex("Subject"), QStringLiteral("Work")}});
+        const QString text = f.frame.WorkGrid()->footerText();
+        QFont bold = f.frame.WorkGrid()->font();
+        bold.setBold(true);
+        // The box holds the bold total with its padding on both sides.
+        const QRect box = f.frame.WorkGrid()->footerBox();
+        QVERIFY(box.left() >= 0);
+        QVERIFY2(box.width() - 8 >= QFontMetrics(bold).horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(box.width())));
+    }
+
     void screenshot()
     {
         Fixture f;
