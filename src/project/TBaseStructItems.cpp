@@ -139,9 +139,14 @@ void TBaseStructItems::LoadFromElement(const XmlNode *element)
 
 void TBaseStructItems::SaveToFile(const QString &fileName) const
 {
+    ToDocument().save(fileName);
+}
+
+XmlDocument TBaseStructItems::ToDocument() const
+{
     XmlDocument doc = NewXmlDocument(GetRootElement());
     SaveToElement(doc.root());
-    doc.save(fileName);
+    return doc;
 }
 
 void TBaseStructItems::LoadFromFile(const QString &fileName)

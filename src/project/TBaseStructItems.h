@@ -2,6 +2,7 @@
 
 #include "TPublishArea.h"
 #include "TStructObject.h"
+#include "XmlDocument.h"
 
 #include <QHash>
 #include <QUuid>
@@ -53,6 +54,8 @@ public:
     // "Add...": a new item through its property dialog; false when cancelled.
     virtual bool AddNewItem(TFolder *folder);
     virtual void SaveToFile(const QString &fileName) const;
+    // The collection file's document.
+    XmlDocument ToDocument() const;
     // A missing file or another root element leaves the collection empty; a file
     // that cannot be parsed raises AppError naming the file.
     virtual void LoadFromFile(const QString &fileName);

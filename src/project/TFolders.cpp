@@ -117,6 +117,11 @@ void TFolders::LoadFromFile(const QString &fileName)
 
 void TFolders::SaveToFile(const QString &fileName) const
 {
+    ToDocument().save(fileName);
+}
+
+XmlDocument TFolders::ToDocument() const
+{
     XmlDocument doc = NewXmlDocument(QStringLiteral("folders"));
     for (const auto &f : m_items) {
         if (f->IsSystem)
@@ -128,7 +133,7 @@ void TFolders::SaveToFile(const QString &fileName) const
         Xml::writeAttrGuid(e, QStringLiteral("parent"), f->ParentUid);
         Xml::writeText(e, QStringLiteral("name"), f->Name);
     }
-    doc.save(fileName);
+    return doc;
 }
 
 bool TFolders::RenameFolder(TFolder *folder)

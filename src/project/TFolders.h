@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFolder.h"
+#include "XmlDocument.h"
 
 #include <QHash>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     // A missing file or another root element leaves no folders.
     void LoadFromFile(const QString &fileName);
     void SaveToFile(const QString &fileName) const;
+    // The "folders.xml" document SaveToFile writes.
+    XmlDocument ToDocument() const;
     // Renames a user folder through a prompt; false for system folders or a cancel.
     bool RenameFolder(TFolder *folder);
 

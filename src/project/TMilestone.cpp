@@ -16,6 +16,9 @@ TMilestone::TMilestone(TBaseStructItems *collection)
     , EffectDate(DateTimeUtils::today())
     , SubMilestones(std::make_unique<TMilestones>(collection ? collection->Project() : nullptr, true, this))
 {
+    // The folder follows the public flag from the start, as reading a file sets it:
+    // a new milestone saves the same bytes before and after a reload.
+    SetFolderId(IsPublic ? 100 : 101);
 }
 
 TMilestone::~TMilestone() = default;

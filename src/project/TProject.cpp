@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
 
 namespace {
 const char NoProjectMessage[] = "No valid project found, create a new one first!";
@@ -23,7 +24,19 @@ const char StoreGitIgnore[] = "# One person's view of the project: not shared.\n
                               "/.tree\n"
                               "/.editors\n"
                               "/.properties\n";
+
+// Every node of the tree in pre-order (the numbering ".tree" uses).
+void preOrder(const TStructure &s, std::vector<TStructNode *> &out)
+{
+    std::function<void(TStructNode *)> walk = [&](TStructNode *n) {
+        out.push_back(n);
+        for (const auto &c : n->Children)
+            walk(c.get());
+    };
+    for (int i = 0; i < s.RootCount(); ++i)
+        walk(s.RootNode(i));
 }
+} // namespace
 
 TProject::TProject()
     : Styles(std::make_unique<TDocStyles>())
@@ -70,6 +83,10 @@ void TProject::ClearProject(bool withMeta)
     for (TBaseStructItems *c : FileCollections())
         c->Clear();
     Resources->Clear();
+    if (withMeta) {
+        m_savedBytes.clear();
+        m_diskStamps.clear();
+    }
 }
 
 void TProject::SetRootFolder(const QString &folder)
@@ -224,19 +241,98 @@ void TProject::WriteLines(const QString &fileName, const QStringList &lines)
 
 // ---- saving -----------------------------------------------------------------
 
-void TProject::SaveProject(bool full)
+QMap<QString, QByteArray> TProject::StoreFileBytes() const
 {
+    QMap<QString, QByteArray> bytes;
+    bytes.insert(ProjectFileName(), ProjectDocument().toBytes());
+    bytes.insert(QStringLiteral("publish.xml"), Profiles->ToDocument().toBytes());
+    bytes.insert(QStringLiteral("folders.xml"), Folders->ToDocument().toBytes());
+    for (TBaseStructItems *c : FileCollections())
+        bytes.insert(c->FileName(), c->ToDocument().toBytes());
+    return bytes;
+}
+
+bool TProject::IsModified() const
+{
+    return IsOpen() && StoreFileBytes() != m_savedBytes;
+}
+
+QStringList TProject::TrackedStoreFiles() const
+{
+    QStringList names{ProjectFileName(), QStringLiteral("publish.xml"), QStringLiteral("folders.xml")};
+    for (TBaseStructItems *c : FileCollections())
+        names.append(c->FileName());
+    names.append(QStringLiteral("styles.ini"));
+    return names;
+}
+
+void TProject::RecordStoreState()
+{
+    m_savedBytes = StoreFileBytes();
+    m_diskStamps.clear();
     if (!IsOpen())
         return;
-    const XmlDocument doc = ProjectDocument();
+    for (const QString &name : TrackedStoreFiles())
+        m_diskStamps.insert(name, FileStamp::of(JoinPath(StoreFolder, name)));
+}
+
+QStringList TProject::StoreFilesChangedOnDisk() const
+{
+    QStringList changed;
+    if (!IsOpen())
+        return changed;
+    for (const QString &name : TrackedStoreFiles())
+        if (m_diskStamps.value(name).changedOnDisk(JoinPath(StoreFolder, name)))
+            changed.append(name);
+    return changed;
+}
+
+bool TProject::SaveProject(bool full)
+{
+    if (!IsOpen())
+        return false;
+    const QMap<QString, QByteArray> bytes = StoreFileBytes();
+    QStringList names{ProjectFileName(), QStringLiteral("publish.xml")};
+    if (full) {
+        names.append(QStringLiteral("folders.xml"));
+        for (TBaseStructItems *c : FileCollections())
+            names.append(c->FileName());
+    }
+    // A colleague's change that arrived through version control is never replaced
+    // without a question (a file that is gone has nothing to lose).
+    QStringList changed;
+    for (const QString &name : std::as_const(names)) {
+        const QString path = JoinPath(StoreFolder, name);
+        if (m_diskStamps.value(name).changedOnDisk(path) && QFileInfo::exists(path))
+            changed.append(name);
+    }
+    if (!changed.isEmpty()) {
+        const auto answer = UserInteraction::current().confirm(
+            QStringLiteral("Changed on Disk"),
+            QStringLiteral("These project files were changed on disk since they were read (by a version-control "
+                           "update, for example):\n%1\n\nOverwrite them with your version, reload them from disk "
+                           "(your unsaved changes to the project structure are lost), or cancel the save?")
+                .arg(changed.join(QLatin1Char('\n'))),
+            UserInteraction::OverwriteReloadCancel);
+        if (answer == UserInteraction::No) {
+            QString why;
+            if (!ReloadStore(&why))
+                ShowProblem(why);
+            return false;
+        }
+        if (answer != UserInteraction::Yes)
+            return false;
+    }
     EnsureFolders();
-    doc.save(JoinPath(StoreFolder, ProjectFileName()));
-    Profiles->SaveToFile(JoinPath(StoreFolder, QStringLiteral("publish.xml")));
+    for (const QString &name : std::as_const(names)) {
+        const QString path = JoinPath(StoreFolder, name);
+        const QByteArray data = bytes.value(name);
+        WriteFileAtomically(path, data);
+        m_savedBytes.insert(name, data);
+        m_diskStamps.insert(name, FileStamp::ofBytes(path, data));
+    }
     if (!full)
-        return;
-    Folders->SaveToFile(JoinPath(StoreFolder, QStringLiteral("folders.xml")));
-    for (TBaseStructItems *c : FileCollections())
-        c->SaveToFile(JoinPath(StoreFolder, c->FileName()));
+        return true;
     CleanContentFiles();
 
     const QString tree = JoinPath(StoreFolder, QStringLiteral(".tree"));
@@ -252,6 +348,71 @@ void TProject::SaveProject(bool full)
             lines.append(Xml::formatGuid(uid));
     WriteLines(editors, lines);
     SetHidden(editors, true);
+    return true;
+}
+
+bool TProject::ReloadStore(QString *why)
+{
+    if (!IsOpen())
+        return false;
+    const QString projectFile = JoinPath(StoreFolder, ProjectFileName());
+    // Read into a scratch project first: a file caught half-written, or broken by a
+    // merge, leaves this project as it is.
+    {
+        TProject fresh;
+        try {
+            fresh.SetRootFolder(RootFolder);
+            fresh.ReadProjectDocument(LoadXmlDocument(projectFile));
+            fresh.LoadStore();
+            fresh.Structure->BuildTree();
+        } catch (const AppError &e) {
+            if (why)
+                *why = e.message();
+            return false;
+        }
+        if (m_host) {
+            for (const QUuid &uid : m_host->ModifiedEditorUids()) {
+                if (!fresh.Structure->FindItemByUid(uid)) {
+                    const TBaseStructItem *item = Structure->FindItemByUid(uid);
+                    if (why)
+                        *why = QStringLiteral("\"%1\" was removed on disk, but its page has unsaved changes.")
+                                   .arg(item ? item->GetCaption() : Xml::formatGuid(uid));
+                    return false;
+                }
+            }
+        }
+    }
+    std::vector<TStructNode *> nodes;
+    preOrder(*Structure, nodes);
+    std::vector<size_t> expanded;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->Expanded)
+            expanded.push_back(i);
+    try {
+        ClearProject(false);
+        ReadProjectDocument(LoadXmlDocument(projectFile));
+        LoadStore();
+        Structure->BuildTree();
+    } catch (const AppError &e) {
+        // Changed again between the two reads: nothing half read may stay.
+        ClearProject(true);
+        if (m_host)
+            m_host->ItemsReloaded();
+        if (why)
+            *why = e.message();
+        return false;
+    }
+    nodes.clear();
+    preOrder(*Structure, nodes);
+    for (size_t i : expanded)
+        if (i < nodes.size())
+            Structure->SetExpanded(nodes[i], true);
+    RecordStoreState();
+    if (m_host) {
+        m_host->ItemsReloaded();
+        m_host->RefreshProfileMenus();
+    }
+    return true;
 }
 
 void TProject::CleanContentFiles()
@@ -281,6 +442,7 @@ void TProject::SaveStyles()
     const QString stylesFile = JoinPath(StoreFolder, QStringLiteral("styles.ini"));
     if (!Styles->SaveToIni(stylesFile))
         throw AppError(QStringLiteral("Unable to write <%1>").arg(stylesFile));
+    m_diskStamps.insert(QStringLiteral("styles.ini"), FileStamp::of(stylesFile));
 }
 
 // ---- opening ------------------------------------------------------------------
@@ -296,11 +458,14 @@ void TProject::LoadStore()
 
 bool TProject::OpenProject(const QString &folder)
 {
+    const QString store = JoinPath(folder, QStringLiteral(".tws"));
+    const bool exists = QFileInfo::exists(JoinPath(store, ProjectFileName()));
+    if (exists && m_host && !m_host->MayOpenProject(folder))
+        return false;
     if (m_host)
         m_host->CloseAllEditors();
     ClearProject(true);
-    const QString store = JoinPath(folder, QStringLiteral(".tws"));
-    if (!QFileInfo::exists(JoinPath(store, ProjectFileName()))) {
+    if (!exists) {
         ShowProblem(QString::fromLatin1(NoProjectMessage));
         return false;
     }
@@ -323,6 +488,7 @@ bool TProject::OpenProject(const QString &folder)
         Structure->LoadExpanded(QString());
         UserInteraction::current().message(mkWarning, e.message());
     }
+    RecordStoreState();
     ReopenEditors();
     if (m_host) {
         m_host->AddRecentProject(folder);
@@ -361,6 +527,7 @@ void TProject::InitProject(const QString &folder)
     Resources->Folder = SourceFolder();
     Styles->add(QStringLiteral("Normal"));
     Structure->BuildTree();
+    RecordStoreState();
     if (m_host) {
         m_host->AddRecentProject(folder);
         m_host->RefreshProfileMenus();

@@ -15,8 +15,10 @@
 #include "TRoadmap.h"
 #include "TStructure.h"
 #include "TTaskList.h"
+#include "FileStamp.h"
 #include "XmlDocument.h"
 
+#include <QMap>
 #include <QStringList>
 #include <memory>
 
@@ -74,7 +76,9 @@ public:
     // Writes ".project" and "publish.xml"; with full also "folders.xml", every
     // collection file, ".tree" and ".editors", and removes content files no item
     // owns. Does nothing while no project is open. Raises AppError on write errors.
-    void SaveProject(bool full);
+    // When a file it would write was changed on disk since it was read, asks
+    // Overwrite / Reload / Cancel first; false when nothing was written.
+    bool SaveProject(bool full);
     void SaveStyles();
     // Returns false (and reports the problem to the user) when the folder holds no
     // project or a file cannot be read; the project is then closed.
@@ -101,6 +105,22 @@ public:
     // The loading steps after ".project" up to the tree; raise AppError.
     void LoadStore();
 
+    // The bytes a full save would write, by file name in the store (".project",
+    // "publish.xml", "folders.xml" and the collection files; not the view state).
+    QMap<QString, QByteArray> StoreFileBytes() const;
+    // Whether the project files hold changes that are not saved.
+    bool IsModified() const;
+    // The store files (those above and "styles.ini") whose bytes on disk differ
+    // from what was last read or written.
+    QStringList StoreFilesChangedOnDisk() const;
+    // Reads the project's files again, keeping the open pages (by item uid) and the
+    // expanded nodes. Refuses (false, with the reason in why) when the files cannot
+    // be read or an item whose page holds unsaved changes is gone from them; the
+    // project then stays as it was.
+    bool ReloadStore(QString *why = nullptr);
+    // Remembers the project files as they are now in memory and on disk.
+    void RecordStoreState();
+
     // Plain list files: lines end with CR LF or LF when read; written with LF.
     static QStringList ReadLines(const QString &fileName);
     static void WriteLines(const QString &fileName, const QStringList &lines);
@@ -109,5 +129,8 @@ public:
 
 private:
     void ReopenEditors();
+    QStringList TrackedStoreFiles() const;
     TProjectHost *m_host = nullptr;
+    QMap<QString, QByteArray> m_savedBytes;
+    QMap<QString, FileStamp> m_diskStamps;
 };

@@ -27,4 +27,15 @@ public:
     virtual void RefreshProfileMenus() = 0;
     // The project properties dialog; true when confirmed.
     virtual bool EditProjectProperties(TProject *project) = 0;
+    // Asked before the project in folder is opened; false keeps the current one.
+    virtual bool MayOpenProject(const QString &folder)
+    {
+        Q_UNUSED(folder);
+        return true;
+    }
+    // The items of the open pages that hold unsaved changes.
+    virtual QList<QUuid> ModifiedEditorUids() const { return {}; }
+    // The project's files were read again (TProject::ReloadStore): every item is a
+    // new object. Pages find their item again by uid; pages whose item is gone close.
+    virtual void ItemsReloaded() {}
 };

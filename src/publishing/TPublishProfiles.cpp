@@ -59,10 +59,15 @@ void TPublishProfiles::LoadFromFile(const QString &fileName)
 
 void TPublishProfiles::SaveToFile(const QString &fileName) const
 {
+    ToDocument().save(fileName);
+}
+
+XmlDocument TPublishProfiles::ToDocument() const
+{
     XmlDocument doc = NewXmlDocument(QStringLiteral("profiles"));
     doc.setDeclaredEncoding(QStringLiteral("UTF-8"));
     Xml::writeAttr(doc.root(), QStringLiteral("active"), Active);
     for (const auto &p : m_items)
         p->SaveToXml(doc.root()->appendElement(QStringLiteral("profile")));
-    doc.save(fileName);
+    return doc;
 }

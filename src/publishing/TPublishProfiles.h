@@ -2,6 +2,7 @@
 
 #include "TPublishArea.h"
 #include "TPublishProfile.h"
+#include "XmlDocument.h"
 
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     // A missing file means no profiles; a malformed one raises AppError.
     void LoadFromFile(const QString &fileName);
     void SaveToFile(const QString &fileName) const;
+    // The "publish.xml" document SaveToFile writes.
+    XmlDocument ToDocument() const;
 
 private:
     std::function<TPublishAreas()> m_areas;

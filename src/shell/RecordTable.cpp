@@ -283,36 +283,51 @@ QByteArray RecordTable::toBytes() const
 
 RecordTable RecordTable::fromBytes(const QByteArray &bytes, const QString &sourceName)
 {
-    const XmlDocument doc = XmlDocument::parse(bytes, sourceName);
-    const XmlNode *root = doc.root();
-    if (root->name() != QLatin1String("records"))
-        throw damaged(sourceName, QCoreApplication::translate("RecordTable", "it is not a record table"));
-    const XmlNode *fieldsNode = root->firstElement(QStringLiteral("fields"));
-    if (!fieldsNode)
-        throw damaged(sourceName, QCoreApplication::translate("RecordTable", "the field list is missing"));
+    // Record by record: a table of many records never exists as a whole XML tree.
+    RecordTable table;
     QList<Field> fields;
-    for (const XmlNode *e : fieldsNode->elements(QStringLiteral("field"))) {
-        Field f;
-        f.name = e->attribute(QStringLiteral("name"));
-        const QString type = e->attribute(QStringLiteral("type"));
-        int t = -1;
-        for (int i = 0; i < int(std::size(typeNames)); ++i)
-            if (type == QLatin1String(typeNames[i]))
-                t = i;
-        if (t < 0 || !validName(f.name))
-            throw damaged(sourceName, QCoreApplication::translate("RecordTable", "field \"%1\" has the unknown type \"%2\"")
-                                          .arg(f.name, type));
-        f.type = FieldType(t);
-        f.size = int(Xml::readAttrInt(e, QStringLiteral("size")));
-        f.required = Xml::readAttrBool(e, QStringLiteral("required"));
-        fields.append(f);
-    }
-    RecordTable table(fields);
+    bool haveFields = false;
     int record = 0;
-    for (const XmlNode *r : root->elements(QStringLiteral("record"))) {
+    const auto notATable = [&] {
+        return damaged(sourceName, QCoreApplication::translate("RecordTable", "it is not a record table"));
+    };
+    const auto noFields = [&] {
+        return damaged(sourceName, QCoreApplication::translate("RecordTable", "the field list is missing"));
+    };
+    const XmlDocument doc = XmlDocument::parseRecords(bytes, sourceName, [&](const XmlNode &element) {
+        if (!element.parent() || element.parent()->name() != QLatin1String("records"))
+            throw notATable();
+        if (element.name() == QLatin1String("fields")) {
+            if (haveFields)
+                return; // the first list counts
+            for (const XmlNode *e : element.elements(QStringLiteral("field"))) {
+                Field f;
+                f.name = e->attribute(QStringLiteral("name"));
+                const QString type = e->attribute(QStringLiteral("type"));
+                int t = -1;
+                for (int i = 0; i < int(std::size(typeNames)); ++i)
+                    if (type == QLatin1String(typeNames[i]))
+                        t = i;
+                if (t < 0 || !validName(f.name))
+                    throw damaged(sourceName, QCoreApplication::translate("RecordTable", "field \"%1\" has the unknown type \"%2\"")
+                                                  .arg(f.name, type));
+                f.type = FieldType(t);
+                f.size = int(Xml::readAttrInt(e, QStringLiteral("size")));
+                f.required = Xml::readAttrBool(e, QStringLiteral("required"));
+                fields.append(f);
+            }
+            table = RecordTable(fields);
+            haveFields = true;
+            return;
+        }
+        if (element.name() != QLatin1String("record"))
+            return;
+        // The field list is written first; records before it have nothing to fill.
+        if (!haveFields)
+            throw noFields();
         ++record;
         std::vector<QVariant> values(fields.size());
-        for (const XmlNode *e : r->elements()) {
+        for (const XmlNode *e : element.elements()) {
             const int f = table.fieldIndex(e->name());
             if (f < 0)
                 continue; // a field this table no longer has
@@ -326,7 +341,12 @@ RecordTable RecordTable::fromBytes(const QByteArray &bytes, const QString &sourc
                                               .arg(text, e->name()));
         }
         table.m_rows.push_back(std::move(values));
-    }
+    });
+    const XmlNode *root = doc.root();
+    if (root->name() != QLatin1String("records"))
+        throw notATable();
+    if (!haveFields)
+        throw noFields();
     table.m_nextId = int(Xml::readAttrInt(root, QStringLiteral("next-id"), 1));
     // Never hand out an id that a record already has.
     for (int f = 0; f < fields.size(); ++f)

@@ -14,8 +14,10 @@ class UserInteraction
 {
 public:
     enum Answer { Yes, No, Cancel };
-    // SaveDiscardCancel answers Yes for Save and No for Discard.
-    enum Buttons { YesNo, YesNoCancel, OkCancel, SaveDiscardCancel };
+    // SaveDiscardCancel answers Yes for Save and No for Discard. OverwriteReloadCancel: a file
+    // changed on disk since it was read; Yes overwrites it, No reloads it (dropping the edits),
+    // Cancel does neither.
+    enum Buttons { YesNo, YesNoCancel, OkCancel, SaveDiscardCancel, OverwriteReloadCancel };
 
     virtual ~UserInteraction() = default;
 

@@ -403,6 +403,67 @@ private slots:
         QCOMPARE(p.PublishableCollections().at(3), p.Documents.get());
         QCOMPARE(p.Documents->GetRootElement(), p.Documentation->GetRootElement());
     }
+
+    void newSubMilestoneSavesStableBytes()
+    {
+        // A milestone and a sub-milestone made as the property dialog makes them:
+        // the first save already writes what a reload writes back.
+        QTemporaryDir dir;
+        {
+            TProject p;
+            p.InitProject(dir.path());
+            auto *m = static_cast<TMilestone *>(p.Milestones->Add());
+            m->Version = QStringLiteral("2.0");
+            m->SetPublic(true);
+            auto *sub = static_cast<TMilestone *>(m->SubMilestones->Add());
+            sub->Version = QStringLiteral("1");
+            QVERIFY(p.SaveProject(true));
+            QVERIFY(!p.IsModified());
+        }
+        const QString file = dir.filePath(QStringLiteral(".tws/milestones.xml"));
+        const QByteArray first = readBytes(file);
+        TProject reopened;
+        QVERIFY(reopened.OpenProject(dir.path()));
+        QVERIFY(!reopened.IsModified());
+        QVERIFY(reopened.SaveProject(true));
+        QCOMPARE(readBytes(file), first);
+    }
+
+    void changedFileOnDiskAsksBeforeSave()
+    {
+        QTemporaryDir dir;
+        ScriptedUserInteraction ui;
+        TProject p;
+        p.InitProject(dir.path());
+        QVERIFY(p.SaveProject(true));
+        QVERIFY(p.StoreFilesChangedOnDisk().isEmpty());
+        p.Author = QStringLiteral("Me");
+        QVERIFY(p.IsModified());
+        {
+            TProject other;
+            QVERIFY(other.OpenProject(dir.path()));
+            other.Author = QStringLiteral("Colleague");
+            QVERIFY(other.SaveProject(false));
+        }
+        QCOMPARE(p.StoreFilesChangedOnDisk(), QStringList{QStringLiteral(".project")});
+        // Cancel writes nothing; Reload takes the colleague's version.
+        ui.confirmations.enqueue(UserInteraction::Cancel);
+        QVERIFY(!p.SaveProject(false));
+        QVERIFY(readBytes(dir.filePath(QStringLiteral(".tws/.project"))).contains("Colleague"));
+        ui.confirmations.enqueue(UserInteraction::No);
+        QVERIFY(!p.SaveProject(false));
+        QCOMPARE(p.Author, QStringLiteral("Colleague"));
+        QVERIFY(!p.IsModified());
+        QVERIFY(p.StoreFilesChangedOnDisk().isEmpty());
+        QCOMPARE(ui.confirmTexts.size(), 2);
+    }
+
+private:
+    static QByteArray readBytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectStore)

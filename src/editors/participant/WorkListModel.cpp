@@ -97,12 +97,17 @@ QString WorkListModel::footerText(double hours)
 
 void WorkListModel::loadFile(const QString &fileName)
 {
+    setTable(readFile(fileName));
+}
+
+RecordTable WorkListModel::readFile(const QString &fileName)
+{
     RecordTable table = loadContent(fileName, WorkDataFields());
     const int date = table.fieldIndex(QStringLiteral("Date")), sortDate = table.fieldIndex(QStringLiteral("Sort_Date"));
     for (int r = 0; r < table.recordCount(); ++r)
         if (table.value(r, sortDate).isNull() && !table.value(r, date).isNull())
             table.setValue(r, sortDate, table.value(r, date));
-    setTable(std::move(table));
+    return table;
 }
 
 void WorkListModel::saveFile(const QString &fileName) const

@@ -35,6 +35,8 @@ public:
     // Reads the worklist file (empty when it does not exist); raises AppError for a
     // damaged file. Records without "Sort_Date" get it from "Date".
     void loadFile(const QString &fileName);
+    // What loadFile installs; touches no model, so it may run on a worker thread.
+    static RecordTable readFile(const QString &fileName);
     void saveFile(const QString &fileName) const;
 
 protected:

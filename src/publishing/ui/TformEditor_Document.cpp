@@ -298,7 +298,9 @@ void TformEditor_Document::LoadItem(TDocument *item)
     m_pdfJpeg->setValue(s.PdfJpegQuality);
     m_webJpeg->setValue(s.WebJpegQuality);
     m_wordIndex->setChecked(s.WordCreateIndex);
-    m_pageSize->setCurrentIndex(s.PdfPageSize);
+    // A size this program does not know shows the default, A4, which "OK" then stores.
+    const int pageSizeA4 = int(TDocumentPublishSetup::PageSizeNames().indexOf(QStringLiteral("A4")));
+    m_pageSize->setCurrentIndex(s.PdfPageSize >= 0 && s.PdfPageSize < m_pageSize->count() ? s.PdfPageSize : pageSizeA4);
     (s.PdfOrientation == 1 ? m_landscape : m_portrait)->setChecked(true);
     m_autoUrl->setChecked(s.PdfAutoUrl);
     m_compress->setChecked(s.PdfCompress);

@@ -8,6 +8,8 @@
 #include "AppError.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QSplitter>
 #include <QThread>
@@ -154,6 +156,50 @@ void TBaseFrame::LoadContent(const QString &file)
 {
     ContentFileName = file;
     SetLoadFailed(false);
+    m_contentStamp = file.isEmpty() ? FileStamp() : FileStamp::of(file);
+}
+
+bool TBaseFrame::ContentChangedOnDisk() const
+{
+    return !ContentFileName.isEmpty() && m_contentStamp.changedOnDisk(ContentFileName);
+}
+
+void TBaseFrame::ReloadContent()
+{
+    LoadContent(ContentFileName);
+    setModified(false);
+}
+
+bool TBaseFrame::SavePage()
+{
+    if (isLoading())
+        return false;
+    if (ContentChangedOnDisk() && QFileInfo::exists(ContentFileName)) {
+        if (!isModified()) {
+            // Nothing here to keep: the file on disk is the newer truth.
+            ReloadContent();
+            return true;
+        }
+        const QString name = Item ? Item->GetCaption() : ContentFileName;
+        switch (UserInteraction::current().confirm(
+            tr("Changed on Disk"),
+            tr("\"%1\" was changed on disk since it was read (by a version-control update, for example).\n\n"
+               "Overwrite it with this page, reload it from disk (the changes made here are lost), or cancel?")
+                .arg(name),
+            UserInteraction::OverwriteReloadCancel)) {
+        case UserInteraction::Yes: break;
+        case UserInteraction::No: ReloadContent(); return false;
+        case UserInteraction::Cancel: return false;
+        }
+    }
+    m_declinedWrite = false;
+    SaveContent();
+    if (m_declinedWrite)
+        return false;
+    if (!ContentFileName.isEmpty())
+        m_contentStamp = FileStamp::of(ContentFileName);
+    setModified(false);
+    return true;
 }
 
 void TBaseFrame::SetProperty(const QString &name, const QString &value)
@@ -214,6 +260,43 @@ void TBaseFrame::LoadSplitter(QSplitter *splitter, int control)
     }
 }
 
+void TBaseFrame::SaveColumns(QTreeView *view, const QString &name)
+{
+    const QHeaderView *h = view->header();
+    QStringList widths;
+    for (int c = 0; c < h->count(); ++c)
+        widths.append(QString::number(h->sectionSize(c)));
+    SetProperty(name + QLatin1String("_Widths"), widths.join(QLatin1Char(',')));
+    if (view->isSortingEnabled()) {
+        SetProperty(name + QLatin1String("_SortColumn"), QString::number(h->sortIndicatorSection()));
+        SetProperty(name + QLatin1String("_SortOrder"), h->sortIndicatorOrder() == Qt::DescendingOrder ? QStringLiteral("1")
+                                                                                                      : QStringLiteral("0"));
+    }
+}
+
+void TBaseFrame::LoadColumns(QTreeView *view, const QString &name)
+{
+    QHeaderView *h = view->header();
+    const QStringList widths = GetProperty(name + QLatin1String("_Widths")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int c = 0; c < widths.size() && c < h->count(); ++c) {
+        bool ok = false;
+        const int width = widths.at(c).trimmed().toInt(&ok);
+        if (ok && width > 0 && width < 10000 && h->sectionResizeMode(c) == QHeaderView::Interactive && !h->isSectionHidden(c))
+            h->resizeSection(c, width);
+    }
+    if (!view->isSortingEnabled())
+        return;
+    bool ok = false;
+    const int column = GetProperty(name + QLatin1String("_SortColumn")).toInt(&ok);
+    if (!ok || column < -1 || column >= h->count() || (column >= 0 && h->isSectionHidden(column)))
+        return;
+    const Qt::SortOrder order = GetProperty(name + QLatin1String("_SortOrder")) == QLatin1String("1") ? Qt::DescendingOrder
+                                                                                                     : Qt::AscendingOrder;
+    if (column == h->sortIndicatorSection() && order == h->sortIndicatorOrder())
+        return;
+    view->sortByColumn(column, order);
+}
+
 void TBaseFrame::setPropertiesLocation(const QString &file, const QString &section)
 {
     m_propertiesFile = file;
@@ -268,14 +351,18 @@ void TBaseFrame::MarkEdited()
 bool TBaseFrame::MayWriteContent(const QString &replaceQuestion)
 {
     // The page shows nothing yet; the file holds the truth.
-    if (isLoading())
+    if (isLoading()) {
+        m_declinedWrite = true;
         return false;
+    }
     if (!m_loadFailed)
         return true;
     if (!m_editedAfterFailure
         || UserInteraction::current().confirm(EditorCaption(), replaceQuestion, UserInteraction::YesNo)
-               != UserInteraction::Yes)
+               != UserInteraction::Yes) {
+        m_declinedWrite = true;
         return false;
+    }
     SetLoadFailed(false);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -8,6 +10,7 @@
 
 class QLabel;
 class QSplitter;
+class QTreeView;
 class QThread;
 class TBaseStructItem;
 
@@ -33,10 +36,22 @@ public:
     // Loads the content from file; overrides call the base first, which
     // clears a failure of the previous load.
     virtual void LoadContent(const QString &file);
-    // Writes the content back to ContentFileName.
+    // Writes the content back to ContentFileName. A page that declines to write
+    // (MayWriteContent false) leaves the file alone; SavePage then reports it.
     virtual void SaveContent() = 0;
     // Called when the page becomes the active one.
     virtual void Activate() {}
+
+    // Saves the content and tells whether the page is now clean: false when the
+    // page declined to write (still loading, or the user refused to replace a file
+    // that failed to load) or the user cancelled. When the file was changed on disk
+    // since it was read, an unmodified page just reads it again and a modified one
+    // asks Overwrite / Reload / Cancel. Only a clean page loses its modified mark.
+    bool SavePage();
+    // Whether the content file now holds other bytes than the page read or wrote.
+    bool ContentChangedOnDisk() const;
+    // Reads the content file again, dropping the page's edits.
+    void ReloadContent();
 
     void SetProperty(const QString &name, const QString &value);
     QString GetProperty(const QString &name, const QString &defaultValue = QString()) const;
@@ -44,6 +59,12 @@ public:
     // control is the index of the pane whose size is kept.
     void SaveSplitter(QSplitter *splitter, int control = 1);
     void LoadSplitter(QSplitter *splitter, int control = 1);
+    // A list's column widths under "<name>_Widths" (by column, comma-separated) and
+    // its sort column under "<name>_SortColumn" (-1: the list's own order) and
+    // "<name>_SortOrder" (0 ascending, 1 descending). Loading sets only the widths
+    // of columns the user can resize, and sorts only a list that sorts.
+    void SaveColumns(QTreeView *view, const QString &name);
+    void LoadColumns(QTreeView *view, const QString &name);
 
     // Where the frame properties live: the ".properties" file and the item's section.
     void setPropertiesLocation(const QString &file, const QString &section);
@@ -116,6 +137,8 @@ private:
     void DropContentRead();
     void StopReadThread();
 
+    FileStamp m_contentStamp;
+    bool m_declinedWrite = false;
     std::unique_ptr<QThread> m_readThread;
     std::shared_ptr<ContentRead> m_read;
     quint64 m_readGeneration = 0;

@@ -4,6 +4,7 @@
 #include "AppFolders.h"
 #include "EditorPageRegistry.h"
 #include "PathUtils.h"
+#include "ProjectLock.h"
 #include "StructureDelegate.h"
 #include "TAppInfoReader.h"
 #include "TBaseFrame.h"
@@ -17,12 +18,14 @@
 #include "XmlValues.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -76,12 +79,22 @@ TformMain::TformMain(TmoduleMain *module, QWidget *parent)
     m_idleTimer->setInterval(250);
     connect(m_idleTimer, &QTimer::timeout, this, &TformMain::UpdateActions);
     m_idleTimer->start();
+    // A version-control update (or another program) may change the store while
+    // the project is open; changes settle for a moment before they are looked at.
+    m_watcher = new QFileSystemWatcher(this);
+    m_diskTimer = new QTimer(this);
+    m_diskTimer->setSingleShot(true);
+    m_diskTimer->setInterval(400);
+    connect(m_diskTimer, &QTimer::timeout, this, &TformMain::CheckFilesOnDisk);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_diskTimer, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_diskTimer, qOverload<>(&QTimer::start));
     UpdateActions();
 }
 
 TformMain::~TformMain()
 {
     m_idleTimer->stop();
+    m_diskTimer->stop();
     // The module outlives the window: its rules must not reach a dead project.
     disconnect(qApp, nullptr, this, nullptr);
     m_module->setState({});
@@ -141,24 +154,32 @@ void TformMain::createWidgets()
     });
     connect(m_tree, &QTreeView::doubleClicked, this, [this, structure](const QModelIndex &index) {
         TStructNode *node = structure->NodeFromIndex(index);
-        if (!node || !node->Children.empty())
+        if (!node)
             return;
         structure->SetFocusedNode(node);
+        if (!node->Children.empty()) {
+            // Collections, folders and milestones with sub-milestones open and close.
+            structure->OpenFocused();
+            return;
+        }
         // A kind whose editor page is not part of this build opens its properties.
         TBaseStructItem *item = node->Item();
         if (item && !item->EditorClass().isEmpty() && !EditorPageRegistry::contains(item->EditorClass()))
             item->EditProperties();
         else
             structure->OpenFocused();
+        afterCommand();
     });
     connect(m_tree, &QTreeView::customContextMenuRequested, this, &TformMain::treeContextMenu);
-    // Keys of the tree: Enter opens, F2 edits, Delete deletes.
+    // Keys of the tree: Enter opens, Insert adds, F2 edits, Delete deletes. They act
+    // only while the tree has the focus: pages use the same keys for their rows.
     auto treeKey = [this](const QKeySequence &key, auto slot) {
         auto *sc = new QShortcut(key, m_tree, nullptr, nullptr, Qt::WidgetShortcut);
         connect(sc, &QShortcut::activated, this, slot);
     };
-    treeKey(QKeySequence(Qt::Key_Return), [this] { if (m_project->IsOpen()) m_project->Structure->OpenFocused(); });
-    treeKey(QKeySequence(Qt::Key_Enter), [this] { if (m_project->IsOpen()) m_project->Structure->OpenFocused(); });
+    treeKey(QKeySequence(Qt::Key_Return), [this] { if (m_project->IsOpen()) m_project->Structure->OpenFocused(); afterCommand(); });
+    treeKey(QKeySequence(Qt::Key_Enter), [this] { if (m_project->IsOpen()) m_project->Structure->OpenFocused(); afterCommand(); });
+    treeKey(QKeySequence(Qt::Key_Insert), [this] { if (m_module->Act_Struct_Add->isEnabled()) m_module->Act_Struct_Add->trigger(); });
     treeKey(QKeySequence(Qt::Key_F2), [this] { if (m_module->Act_Struct_Properties->isEnabled()) m_module->Act_Struct_Properties->trigger(); });
     treeKey(QKeySequence(Qt::Key_Delete), [this] { if (m_module->Act_Struct_Delete->isEnabled()) m_module->Act_Struct_Delete->trigger(); });
 
@@ -295,31 +316,48 @@ void TformMain::connectActions()
     connect(m->Act_Project_Properties, &QAction::triggered, this, [this] {
         if (m_project->IsOpen())
             EditProjectProperties(m_project.get());
+        afterCommand();
     });
     connect(m->Act_Struct_Add, &QAction::triggered, this, [this] {
         if (m_project->IsOpen() && m_project->Structure->CanAdd())
             m_project->Structure->AddItem();
-        UpdateActions();
+        afterCommand();
     });
     connect(m->Act_Struct_Properties, &QAction::triggered, this, [this] {
         if (m_project->IsOpen() && m_project->Structure->CanEdit())
             m_project->Structure->EditFocused();
+        afterCommand();
     });
     connect(m->Act_Struct_CreateFolder, &QAction::triggered, this, [this] {
         if (m_project->IsOpen() && m_project->Structure->CanCreateFolder())
             m_project->Structure->CreateFolder();
+        afterCommand();
     });
     connect(m->Act_Struct_Delete, &QAction::triggered, this, [this] {
-        if (m_project->IsOpen() && m_project->Structure->CanEdit())
-            m_project->Structure->DeleteFocused();
-        UpdateActions();
+        if (!m_project->IsOpen() || !m_project->Structure->CanEdit())
+            return;
+        TStructNode *node = m_project->Structure->FocusedNode();
+        const QString text = node->Folder()
+            ? tr("Delete the folder \"%1\" with everything in it?").arg(node->Caption)
+            : tr("Delete \"%1\"?").arg(node->Caption);
+        if (UserInteraction::current().confirm(tr("Delete"),
+                                               text + QLatin1Char('\n')
+                                                   + tr("Open pages close; content files are removed at the next Save All."),
+                                               UserInteraction::YesNo)
+            != UserInteraction::Yes)
+            return;
+        m_project->Structure->DeleteFocused();
+        afterCommand();
     });
     connect(m->Act_File_Save, &QAction::triggered, this, [this] {
-        if (m_activeEditor) {
-            m_activeEditor->SaveContent();
-            m_activeEditor->setModified(false);
-            statusBar()->showMessage(tr("Saved %1").arg(m_pages->tabText(m_pages->currentIndex()).remove(QLatin1Char('*'))), 3000);
-        }
+        if (!m_activeEditor)
+            return;
+        const QString name = m_pages->tabText(m_pages->currentIndex()).remove(QLatin1Char('*'));
+        if (m_activeEditor->SavePage())
+            statusBar()->showMessage(tr("Saved %1").arg(name), 3000);
+        else
+            statusBar()->showMessage(tr("%1 was not saved").arg(name), 5000);
+        watchStore();
     });
     connect(m->Act_App_About, &QAction::triggered, this, [this] {
         TformAbout about(this);
@@ -328,6 +366,8 @@ void TformMain::connectActions()
     connect(m->Act_App_Quit, &QAction::triggered, this, &QWidget::close);
     connect(m->Act_App_Help, &QAction::triggered, this, &TformMain::showHelp);
     addActions(m->actions());
+    // Insert is the tree's key (a widget shortcut there); pages add rows with it.
+    m->Act_Struct_Add->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TformMain::UpdateActions()
@@ -337,7 +377,30 @@ void TformMain::UpdateActions()
 
 void TformMain::refreshCaption()
 {
-    setWindowTitle(AppInfo().FormatCaption(QString(), QString()));
+    // "[*]" shows the modified mark.
+    const QString project = m_project->IsOpen()
+        ? (m_project->Title.trimmed().isEmpty() ? LastPathElement(QDir::cleanPath(m_project->RootFolder)) : m_project->Title)
+        : QString();
+    setWindowTitle(AppInfo().FormatCaption(project.isEmpty() ? QString() : project + QStringLiteral("[*]"), QString()));
+}
+
+void TformMain::UpdateModifiedMark()
+{
+    bool modified = m_project->IsModified();
+    for (int i = 0; !modified && i < m_pages->count(); ++i)
+        if (TBaseFrame *f = EditorOfPage(i))
+            modified = f->isModified();
+    refreshCaption();
+    setWindowModified(modified && m_project->IsOpen());
+}
+
+void TformMain::afterCommand()
+{
+    UpdateActions();
+    UpdateModifiedMark();
+    // A property dialog may have renamed an item whose page is open.
+    for (int i = 0; i < m_pages->count(); ++i)
+        updatePageCaption(i);
 }
 
 void TformMain::treeContextMenu(const QPoint &pos)
@@ -372,6 +435,8 @@ TBaseFrame *TformMain::OpenEditorPage(TBaseStructItem *item, const QString &file
         layout->setContentsMargins(0, 0, 0, 0);
         frame = EditorPageRegistry::create(item->EditorClass(), page);
         frame->Item = item;
+        // Found again by it when the project's files are read anew.
+        page->setProperty("itemUid", item->Uid().toString());
         frame->setPropertiesLocation(JoinPath(m_project->StoreFolder, QStringLiteral(".properties")),
                                      Xml::formatGuid(item->Uid()));
         layout->addWidget(frame);
@@ -395,6 +460,7 @@ TBaseFrame *TformMain::OpenEditorPage(TBaseStructItem *item, const QString &file
     }
     m_pageChangeEnabled = true;
     pageChanged(m_pages->currentIndex());
+    watchStore();
     return frame;
 }
 
@@ -441,14 +507,13 @@ void TformMain::CloseAllEditors()
         CloseEditorPage(i);
 }
 
-void TformMain::SaveAllEditors()
+bool TformMain::SaveAllEditors()
 {
-    for (int i = m_pages->count() - 1; i >= 0; --i) {
-        if (TBaseFrame *frame = EditorOfPage(i)) {
-            frame->SaveContent();
-            frame->setModified(false);
-        }
-    }
+    bool clean = true;
+    for (int i = m_pages->count() - 1; i >= 0; --i)
+        if (TBaseFrame *frame = EditorOfPage(i))
+            clean = frame->SavePage() && clean;
+    return clean;
 }
 
 void TformMain::SetActiveEditor(TBaseFrame *frame)
@@ -478,9 +543,29 @@ bool TformMain::MaybeSavePage(int index)
                                                tr("\"%1\" has unsaved changes. Save them?").arg(name),
                                                UserInteraction::YesNoCancel)) {
     case UserInteraction::Yes:
-        frame->SaveContent();
-        frame->setModified(false);
+        // A page that did not write keeps its edits, and the window stays.
+        return frame->SavePage();
+    case UserInteraction::No:
         return true;
+    case UserInteraction::Cancel:
+        return false;
+    }
+    return false;
+}
+
+bool TformMain::MaybeSaveProject()
+{
+    if (!m_project->IsModified())
+        return true;
+    switch (UserInteraction::current().confirm(
+        tr("Unsaved Changes"),
+        tr("The project \"%1\" has unsaved changes to its structure (items, folders or properties). Save them?")
+            .arg(m_project->Title),
+        UserInteraction::YesNoCancel)) {
+    case UserInteraction::Yes:
+        m_project->SaveProject(true);
+        UpdateModifiedMark();
+        return !m_project->IsModified();
     case UserInteraction::No:
         return true;
     case UserInteraction::Cancel:
@@ -494,7 +579,7 @@ bool TformMain::MaybeSaveEditors()
     for (int i = 0; i < m_pages->count(); ++i)
         if (!MaybeSavePage(i))
             return false;
-    return true;
+    return MaybeSaveProject();
 }
 
 void TformMain::updateEmptyHint()
@@ -524,6 +609,7 @@ void TformMain::pageModifiedChanged(TBaseFrame *frame)
     for (int i = 0; i < m_pages->count(); ++i)
         if (EditorOfPage(i) == frame)
             updatePageCaption(i);
+    UpdateModifiedMark();
 }
 
 void TformMain::updatePageCaption(int index)
@@ -575,13 +661,17 @@ void TformMain::RefreshProfileMenus()
     const QString active = m_project->Profiles->Active;
     QStringList names;
     m_project->Profiles->GetNames(names);
+    bool checked = false;
     for (const QString &name : std::as_const(names)) {
         QAction *a = m_profileMenu->addAction(name);
         a->setCheckable(true);
-        a->setChecked(name == active);
+        // Two profiles of one name: the first is the active one.
+        a->setChecked(!checked && name == active);
+        checked = checked || name == active;
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, name](bool checked) {
             m_project->Profiles->Active = checked ? name : QString();
+            UpdateModifiedMark();
         });
     }
     m_profileMenu->setEnabled(!m_profileMenu->isEmpty());
@@ -618,11 +708,14 @@ void TformMain::OpenRecent(const QString &folder)
     }
     if (!MaybeSaveEditors())
         return;
+    if (!MayOpenProject(folder))
+        return;
     CloseProjectEditors();
     m_project->OpenProject(folder);
     RefreshProfileMenus();
     updateEmptyHint();
-    UpdateActions();
+    watchStore();
+    afterCommand();
 }
 
 void TformMain::newProject()
@@ -630,9 +723,12 @@ void TformMain::newProject()
     if (!MaybeSaveEditors())
         return;
     m_project->NewProject();
+    if (m_project->IsOpen())
+        MayOpenProject(m_project->RootFolder);
     updateEmptyHint();
     RefreshProfileMenus();
-    UpdateActions();
+    watchStore();
+    afterCommand();
 }
 
 void TformMain::openProject()
@@ -642,22 +738,153 @@ void TformMain::openProject()
     m_project->OpenProjectPrompt();
     updateEmptyHint();
     RefreshProfileMenus();
-    UpdateActions();
+    watchStore();
+    afterCommand();
 }
 
 void TformMain::saveAll()
 {
     if (!m_project->IsOpen())
         return;
-    SaveAllEditors();
-    m_project->SaveProject(true);
-    statusBar()->showMessage(tr("Project saved"), 3000);
+    const bool pages = SaveAllEditors();
+    const bool project = m_project->SaveProject(true);
+    statusBar()->showMessage(pages && project ? tr("Project saved") : tr("Not everything was saved"), 3000);
+    watchStore();
+    afterCommand();
 }
 
 void TformMain::showHelp()
 {
-    // A missing help file is not reported: the desktop says what it can.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppFolders::current().AppFolder + QLatin1String("Documentation.pdf")));
+    const QString file = AppFolders::current().AppFolder + QLatin1String("Documentation.pdf");
+    if (!QFileInfo::exists(file)) {
+        UserInteraction::current().message(
+            mkInformation, tr("The documentation \"Documentation.pdf\" is not installed beside the program:\n%1")
+                               .arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        UserInteraction::current().message(
+            mkProblem, tr("No program to show \"%1\" was found.").arg(QDir::toNativeSeparators(file)));
+}
+
+// ---- one window per project, changes on disk ----------------------------------------
+
+bool TformMain::MayOpenProject(const QString &folder)
+{
+    if (!m_lockedRoot.isEmpty() && ProjectLock::markerFile(folder) == ProjectLock::markerFile(m_lockedRoot))
+        return true; // this window has it already
+    auto lock = std::make_unique<ProjectLock>();
+    if (!lock->tryLock(folder)) {
+        const QString holder = ProjectLock::holder(folder);
+        if (UserInteraction::current().confirm(
+                tr("Project Already Open"),
+                tr("The project in \"%1\" is open in another Tarnwell window%2. Two windows on one project "
+                   "overwrite each other's changes.\n\nOpen it here anyway?")
+                    .arg(QDir::toNativeSeparators(folder), holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)),
+                UserInteraction::YesNo)
+            != UserInteraction::Yes)
+            return false;
+        lock.reset();
+    }
+    m_lock = std::move(lock);
+    m_lockedRoot = folder;
+    return true;
+}
+
+QList<QUuid> TformMain::ModifiedEditorUids() const
+{
+    QList<QUuid> uids;
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (TBaseFrame *f = EditorOfPage(i); f && f->Item && f->isModified())
+            uids.append(f->Item->Uid());
+    return uids;
+}
+
+void TformMain::ItemsReloaded()
+{
+    // Every item is a new object now: pages find theirs by uid.
+    for (int i = m_pages->count() - 1; i >= 0; --i) {
+        TBaseFrame *frame = EditorOfPage(i);
+        if (!frame)
+            continue;
+        const QUuid uid(m_pages->widget(i)->property("itemUid").toString());
+        TBaseStructItem *item = m_project->IsOpen() ? m_project->Structure->FindItemByUid(uid) : nullptr;
+        frame->Item = item;
+        if (!item) {
+            CloseEditorPage(i);
+            continue;
+        }
+        m_pages->setTabIcon(i, TarnwellIcons::structureIcon(item->ImageIndex()));
+        m_pages->setTabToolTip(i, item->GetHint());
+        updatePageCaption(i);
+    }
+    pageChanged(m_pages->currentIndex());
+}
+
+void TformMain::watchStore()
+{
+    if (!m_watcher)
+        return;
+    const QStringList old = m_watcher->files() + m_watcher->directories();
+    if (!old.isEmpty())
+        m_watcher->removePaths(old);
+    if (!m_project->IsOpen())
+        return;
+    // The folders see files replaced by renaming (atomic saves, checkouts), the files
+    // see changes written in place.
+    QStringList paths{m_project->StoreFolder, m_project->FilesFolder()};
+    for (const QString &name : QDir(m_project->StoreFolder).entryList(QDir::Files | QDir::Hidden))
+        paths.append(JoinPath(m_project->StoreFolder, name));
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (TBaseFrame *f = EditorOfPage(i); f && !f->ContentFileName.isEmpty())
+            paths.append(f->ContentFileName);
+    paths.erase(std::remove_if(paths.begin(), paths.end(), [](const QString &p) { return !QFileInfo::exists(p); }),
+                paths.end());
+    paths.removeDuplicates();
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+}
+
+void TformMain::CheckFilesOnDisk()
+{
+    if (!m_project->IsOpen())
+        return;
+    QStringList notes;
+    const QStringList changed = m_project->StoreFilesChangedOnDisk();
+    if (!changed.isEmpty()) {
+        const QString names = changed.join(QStringLiteral(", "));
+        if (m_project->IsModified()) {
+            notes.append(tr("%1 changed on disk; not reloaded because the project has unsaved changes (Save All will ask).")
+                             .arg(names));
+        } else {
+            QString why;
+            if (m_project->ReloadStore(&why))
+                notes.append(tr("Reloaded the project: %1 changed on disk.").arg(names));
+            else
+                notes.append(tr("%1 changed on disk but was not reloaded: %2").arg(names, why));
+        }
+    }
+    for (int i = 0; i < m_pages->count(); ++i) {
+        TBaseFrame *frame = EditorOfPage(i);
+        if (!frame || frame->isLoading() || !frame->ContentChangedOnDisk())
+            continue;
+        const QString name = frame->Item ? frame->Item->GetCaption() : m_pages->tabText(i);
+        if (frame->isModified()) {
+            notes.append(tr("\"%1\" changed on disk; not reloaded because the page has unsaved changes (Save will ask).")
+                             .arg(name));
+            continue;
+        }
+        try {
+            frame->ReloadContent();
+            notes.append(tr("Reloaded \"%1\": it changed on disk.").arg(name));
+        } catch (const AppError &e) {
+            notes.append(tr("\"%1\" changed on disk and could not be read: %2").arg(name, e.message()));
+        }
+    }
+    if (!notes.isEmpty())
+        statusBar()->showMessage(notes.join(QStringLiteral("  ")), 15000);
+    watchStore();
+    afterCommand();
 }
 
 // ---- window lifecycle -------------------------------------------------------------------
@@ -684,11 +911,15 @@ void TformMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (const QStringList watched = m_watcher->files() + m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
     // Shut-down completes even when the config folder cannot be written.
     if (QDir().mkpath(AppFolders::current().ConfigFolder)) {
         SaveWindowPlacement(this, configFile("Desktop.ini"));
         m_recent.save(configFile("MRU.ini"));
     }
     CloseProjectEditors();
+    m_lock.reset();
+    m_lockedRoot.clear();
     event->accept();
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <memory>
 
+class ProjectLock;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -47,12 +49,23 @@ public:
     TBaseFrame *EditorOfPage(int index) const;
     void CloseEditorPage(int index);
     void CloseEditorOf(TBaseStructItem *item);
-    void SaveAllEditors();
+    // SavePage of every page, from the last to the first; false when a page is not
+    // clean afterwards.
+    bool SaveAllEditors();
     void SetActiveEditor(TBaseFrame *frame);
     void CloseProjectEditors();
-    // Asks Save / Discard / Cancel for every page with unsaved changes; false on Cancel.
+    // Asks Save / Discard / Cancel for every page with unsaved changes, then for
+    // the project's own files; false on Cancel (or when a save did not happen).
     bool MaybeSaveEditors();
     bool MaybeSavePage(int index);
+    bool MaybeSaveProject();
+
+    // Looks for files of the open project that changed on disk: reloads what has no
+    // unsaved changes and says so in the status bar. The store folder is watched,
+    // so this runs by itself shortly after a change.
+    void CheckFilesOnDisk();
+    // Re-evaluates the window's modified mark ("*" in the title).
+    void UpdateModifiedMark();
 
     // Opens a recent project; a folder that no longer exists leaves the list.
     void OpenRecent(const QString &folder);
@@ -67,6 +80,9 @@ public:
     void AddRecentProject(const QString &folder) override;
     void RefreshProfileMenus() override;
     bool EditProjectProperties(TProject *project) override;
+    bool MayOpenProject(const QString &folder) override;
+    QList<QUuid> ModifiedEditorUids() const override;
+    void ItemsReloaded() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,6 +103,8 @@ private:
     void openProject();
     void saveAll();
     void showHelp();
+    void afterCommand();
+    void watchStore();
 
     std::unique_ptr<TProject> m_project;
     TmoduleMain *m_module;
@@ -100,6 +118,10 @@ private:
     QMenu *m_treeMenu = nullptr;
     QToolButton *m_pageListButton = nullptr;
     QTimer *m_idleTimer = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_diskTimer = nullptr;
+    std::unique_ptr<ProjectLock> m_lock;
+    QString m_lockedRoot;
     QPointer<TBaseFrame> m_activeEditor;
     RecentProjects m_recent;
     QString m_startupProject;

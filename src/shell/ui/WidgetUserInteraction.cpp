@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 QWidget *WidgetUserInteraction::parentWidget() const
 {
@@ -32,6 +33,7 @@ QMessageBox::StandardButtons buttonSet(UserInteraction::Buttons buttons)
     case UserInteraction::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case UserInteraction::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case UserInteraction::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    case UserInteraction::OverwriteReloadCancel: break;
     }
     return QMessageBox::Ok;
 }
@@ -48,16 +50,37 @@ UserInteraction::Answer answerOf(int button)
     }
 }
 
+// A file changed on disk since it was read: Cancel, which changes nothing, is the default.
+UserInteraction::Answer overwriteReloadCancel(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    QPushButton *overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::AcceptRole);
+    QPushButton *reload = box.addButton(QObject::tr("Reload"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return UserInteraction::Yes;
+    if (box.clickedButton() == reload)
+        return UserInteraction::No;
+    return UserInteraction::Cancel;
+}
+
 } // namespace
 
 UserInteraction::Answer WidgetUserInteraction::confirm(const QString &caption, const QString &text, Buttons buttons)
 {
+    if (buttons == OverwriteReloadCancel)
+        return overwriteReloadCancel(parentWidget(), caption, text);
     return answerOf(QMessageBox::question(parentWidget(), caption, text, buttonSet(buttons)));
 }
 
 UserInteraction::Answer WidgetUserInteraction::confirmDiscard(const QString &caption, const QString &text,
                                                               Buttons buttons)
 {
+    if (buttons == OverwriteReloadCancel)
+        return overwriteReloadCancel(parentWidget(), caption, text);
     QMessageBox box(QMessageBox::Warning, caption, text, buttonSet(buttons), parentWidget());
     // A careless Enter must keep the work: the safe answer is the default.
     const QMessageBox::StandardButton safe = buttons == YesNo ? QMessageBox::No : QMessageBox::Cancel;

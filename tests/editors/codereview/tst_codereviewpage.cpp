@@ -6,6 +6,10 @@
 #include "TReviewCompare.h"
 #include "TReviewListModel.h"
 #include "TReviewView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
 #include "TestFiles.h"
 #include "TformMain.h"
 #include "TmoduleMain.h"
@@ -68,6 +72,7 @@ private slots:
     void compareWithoutDuoscan();
     void sampleScreenshot();
     void pageInMainWindow();
+    void snapshotTextSelectionAndCopy();
 
 private:
     TDevCodeReview *makeItem(const QString &file, int lines);
@@ -615,6 +620,49 @@ void TestCodeReviewPage::pageInMainWindow()
     saved.LoadFromFile(item->ContentFile());
     QCOMPARE(saved.Reviews.at(3).Notes.last(), QStringLiteral("Checked again."));
     QCOMPARE(saved.Snapshot, page->Content().Snapshot);
+}
+
+void TestCodeReviewPage::snapshotTextSelectionAndCopy()
+{
+    auto page = openPage(makeItem(QStringLiteral("copy.c"), 20));
+    page->resize(900, 400);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    addReview(*page, {3, 4});
+    TReviewView *view = page->ReviewEditor;
+    view->setFocus();
+    // Keys: from the start, two lines down and six characters right.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(view->SelectedText(), QStringLiteral("source line 1\nsource line 2\nsource"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("source line 1\nsource line 2\nsource"));
+    // A plain arrow drops the selection.
+    QTest::keyClick(view, Qt::Key_Right);
+    QVERIFY(!view->HasSelection());
+    // Ctrl+A takes everything, across the review block.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QStringList all;
+    for (int i = 1; i <= 20; ++i)
+        all << QStringLiteral("source line %1").arg(i);
+    QCOMPARE(view->SelectedText(), all.join(QLatin1Char('\n')));
+    // The mouse: press on one line, drag to another.
+    const QPoint from(view->GutterWidth() + 8, view->ParagraphRect(0).top() + 3);
+    const TReviewView::TextPos start = view->PosAt(from);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(60, 40)), view->viewport()->mapToGlobal(QPointF(from + QPoint(60, 40))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(60, 40));
+    QVERIFY(view->HasSelection());
+    const TReviewView::TextPos end = view->PosAt(from + QPoint(60, 40));
+    QVERIFY(start.line < end.line);
+    QVERIFY(view->SelectedText().startsWith(QStringLiteral("source line %1").arg(start.line + 1).mid(start.column)));
+    QCOMPARE(view->SelectedText().count(QLatin1Char('\n')), end.line - start.line);
+    view->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/codereview-selection.png"));
 }
 
 QTEST_MAIN(TestCodeReviewPage)

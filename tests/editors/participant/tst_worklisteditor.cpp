@@ -365,19 +365,48 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(junk);
         out.close();
-        try {
-            f.frame.LoadContent(f.file());
-            QFAIL("a damaged file was read");
-        } catch (const AppError &e) {
-            QVERIFY2(e.message().contains(f.file()), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("damaged")), qPrintable(e.message()));
-        }
+        ScriptedUserInteraction ui;
+        f.frame.LoadContent(f.file());
+        QVERIFY(f.frame.loadFailed());
+        QCOMPARE(ui.messages.size(), 1);
+        const QString message = ui.messages.first().text;
+        QVERIFY2(message.contains(f.file()), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
+        QCOMPARE(f.frame.WorkData()->rowCount(), 0);
         f.frame.WorkGrid()->newItem()->setData(f.frame.WorkGrid()->newItem()->index(0, 0), 1.0);
         QVERIFY(!f.frame.WorkGrid()->postNewItem());
-        f.frame.SaveContent();
+        QVERIFY(!f.frame.SavePage());
         QFile in(f.file());
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), junk);
+    }
+
+    void footerTotalIsWhole_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::newRow("short") << 7.5;
+        QTest::newRow("two digits") << 84.8;
+        QTest::newRow("four digits") << 1234.5;
+    }
+
+    void footerTotalIsWhole()
+    {
+        QFETCH(double, hours);
+        Fixture f;
+        f.frame.LoadContent(f.file());
+        f.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.frame));
+        WorkListModel *m = f.frame.WorkData();
+        m->appendRecord({{m->fieldIndex("Hours"), hours}, {m->fieldIndex("Date"), QDate(2024, 1, 8)},
+                         {m->fieldIndex("Subject"), QStringLiteral("Work")}});
+        const QString text = f.frame.WorkGrid()->footerText();
+        QFont bold = f.frame.WorkGrid()->font();
+        bold.setBold(true);
+        // The box holds the bold total with its padding on both sides.
+        const QRect box = f.frame.WorkGrid()->footerBox();
+        QVERIFY(box.left() >= 0);
+        QVERIFY2(box.width() - 8 >= QFontMetrics(bold).horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(box.width())));
     }
 
     void screenshot()

@@ -183,8 +183,12 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(junk);
         out.close();
-        QVERIFY_THROWS_EXCEPTION(AppError, f.frame.LoadContent(f.file()));
-        f.frame.SaveContent();
+        ScriptedUserInteraction ui;
+        f.frame.LoadContent(f.file());
+        QVERIFY(f.frame.loadFailed());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(f.frame.MapData()->rowCount(), 0);
+        QVERIFY(!f.frame.SavePage());
         QFile in(f.file());
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), junk);

@@ -38,6 +38,8 @@ private slots:
     void blankIndexTemplateGetsDefault();
     void editIndexTemplate();
     void textEditorInsertsParameters();
+    void unknownPageSizeShowsAndStoresDefault_data();
+    void unknownPageSizeShowsAndStoresDefault();
 
 private:
     TDocument *addDocument(Fixture &f)
@@ -364,6 +366,32 @@ void TestDocumentDialog::textEditorInsertsParameters()
     QTest::keyClick(e.editor(), Qt::Key_Tab);
     QCOMPARE(e.text(), QStringLiteral("Hello $NAME\t!"));
     e.grab().save(QStringLiteral(TW_BINARY_DIR "/text-editor.png"));
+}
+
+void TestDocumentDialog::unknownPageSizeShowsAndStoresDefault_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("negative") << -1 << "A4" << 1;
+    QTest::newRow("past the list") << 19 << "A4" << 1;
+    QTest::newRow("far off") << 4000 << "A4" << 1;
+    QTest::newRow("known") << 3 << "Legal" << 3;
+}
+
+void TestDocumentDialog::unknownPageSizeShowsAndStoresDefault()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, saved);
+    Fixture f;
+    TDocument *doc = addDocument(f);
+    doc->PublishSetup->PdfPageSize = stored;
+    TformEditor_Document d;
+    d.LoadItem(doc);
+    QCOMPARE(d.pageSizeCombo()->currentText(), shown);
+    d.StoreItem(doc);
+    QCOMPARE(doc->PublishSetup->PdfPageSize, saved);
 }
 
 QTEST_MAIN(TestDocumentDialog)

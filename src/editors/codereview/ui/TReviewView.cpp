@@ -2,7 +2,10 @@
 
 #include "Painting.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
@@ -60,6 +63,7 @@ void TReviewView::SetContent(const QStringList &snapshot, const QList<TReviewPar
     m_paragraphs = paragraphs;
     m_lastReported = -1;
     m_current = -1;
+    m_anchor = m_cursor = TextPos();
     relayout();
 }
 
@@ -178,9 +182,199 @@ void TReviewView::reportVisibleCheckpoint()
     }
 }
 
+// ---- selection -------------------------------------------------------------------
+
+int TReviewView::lastLine() const
+{
+    return m_paragraphs.isEmpty() ? -1 : m_paragraphs.last().LastLine;
+}
+
+int TReviewView::paragraphOfLine(int line) const
+{
+    int lo = 0, hi = int(m_paragraphs.size()) - 1, found = -1;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (m_paragraphs.at(mid).FirstLine <= line) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+int TReviewView::lineTop(int line) const
+{
+    const int i = paragraphOfLine(line);
+    if (i < 0)
+        return 0;
+    const TReviewParagraph &p = m_paragraphs.at(i);
+    return m_tops.at(i) + (p.Style != 0 ? BlockSpace + 1 + BlockPadding : 0) + (line - p.FirstLine) * m_lineHeight;
+}
+
+int TReviewView::columnAt(const QString &text, int x) const
+{
+    const QFontMetrics fm(font());
+    int left = 0;
+    for (int c = 0; c < text.size(); ++c) {
+        const int right = fm.horizontalAdvance(text.left(c + 1));
+        if (x < (left + right) / 2)
+            return c;
+        left = right;
+    }
+    return int(text.size());
+}
+
+TReviewView::TextPos TReviewView::PosAt(const QPoint &point) const
+{
+    if (m_paragraphs.isEmpty())
+        return {};
+    const int y = point.y() + verticalScrollBar()->value();
+    // The paragraph under y; above the first or below the last clamps.
+    int i = 0;
+    while (i + 1 < m_tops.size() && m_tops.at(i + 1) <= y)
+        ++i;
+    const TReviewParagraph &p = m_paragraphs.at(i);
+    const int inner = y - m_tops.at(i) - (p.Style != 0 ? BlockSpace + 1 + BlockPadding : 0);
+    const int line = qBound(p.FirstLine, p.FirstLine + (inner < 0 ? 0 : inner / m_lineHeight), p.LastLine);
+    const int x = point.x() + horizontalScrollBar()->value() - (m_gutterWidth + TextIndent);
+    return {line, columnAt(lineText(line), x)};
+}
+
+int TReviewView::expandedToIndex(const QString &original, int column) const
+{
+    int expanded = 0;
+    for (int i = 0; i < original.size(); ++i) {
+        if (expanded >= column)
+            return i;
+        expanded += original.at(i) == QLatin1Char('\t') ? TabWidth - expanded % TabWidth : 1;
+    }
+    return int(original.size());
+}
+
+QString TReviewView::SelectedText() const
+{
+    if (!HasSelection())
+        return QString();
+    const TextPos from = qMin(m_anchor, m_cursor);
+    const TextPos to = qMax(m_anchor, m_cursor);
+    QStringList out;
+    for (int line = from.line; line <= to.line; ++line) {
+        const QString original = m_lines.value(line);
+        const int start = line == from.line ? expandedToIndex(original, from.column) : 0;
+        const int end = line == to.line ? expandedToIndex(original, to.column) : int(original.size());
+        out.append(original.mid(start, qMax(0, end - start)));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+void TReviewView::Select(TextPos anchor, TextPos cursor)
+{
+    m_anchor = anchor;
+    m_cursor = cursor;
+    viewport()->update();
+}
+
+void TReviewView::SelectAll()
+{
+    const int last = lastLine();
+    if (last < 0)
+        return;
+    Select({m_paragraphs.first().FirstLine, 0}, {last, int(lineText(last).size())});
+}
+
+void TReviewView::Copy() const
+{
+    if (HasSelection())
+        QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void TReviewView::moveCursor(TextPos pos, bool extend)
+{
+    const int last = lastLine();
+    if (last < 0)
+        return;
+    pos.line = qBound(m_paragraphs.first().FirstLine, pos.line, last);
+    pos.column = qBound(0, pos.column, int(lineText(pos.line).size()));
+    m_cursor = pos;
+    if (!extend)
+        m_anchor = pos;
+    ensureCursorVisible();
+    viewport()->update();
+}
+
+void TReviewView::ensureCursorVisible()
+{
+    const int top = lineTop(m_cursor.line);
+    QScrollBar *v = verticalScrollBar();
+    if (top < v->value())
+        v->setValue(top);
+    else if (top + m_lineHeight > v->value() + viewport()->height())
+        v->setValue(top + m_lineHeight - viewport()->height());
+    const QFontMetrics fm(font());
+    const int x = m_gutterWidth + TextIndent + fm.horizontalAdvance(lineText(m_cursor.line).left(m_cursor.column));
+    QScrollBar *h = horizontalScrollBar();
+    if (x - m_gutterWidth - TextIndent < h->value())
+        h->setValue(x - m_gutterWidth - TextIndent);
+    else if (x + 8 > h->value() + viewport()->width())
+        h->setValue(x + 8 - viewport()->width());
+}
+
+void TReviewView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const int page = qMax(1, viewport()->height() / qMax(1, m_lineHeight) - 1);
+    TextPos pos = m_cursor;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (pos.column > 0)
+            --pos.column;
+        else if (pos.line > 0)
+            pos = {pos.line - 1, int(lineText(pos.line - 1).size())};
+        break;
+    case Qt::Key_Right:
+        if (pos.column < lineText(pos.line).size())
+            ++pos.column;
+        else if (pos.line < lastLine())
+            pos = {pos.line + 1, 0};
+        break;
+    case Qt::Key_Up: --pos.line; break;
+    case Qt::Key_Down: ++pos.line; break;
+    case Qt::Key_PageUp: pos.line -= page; break;
+    case Qt::Key_PageDown: pos.line += page; break;
+    case Qt::Key_Home: pos = (event->modifiers() & Qt::ControlModifier) ? TextPos{0, 0} : TextPos{pos.line, 0}; break;
+    case Qt::Key_End:
+        pos = (event->modifiers() & Qt::ControlModifier) ? TextPos{lastLine(), int(lineText(lastLine()).size())}
+                                                         : TextPos{pos.line, int(lineText(pos.line).size())};
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    moveCursor(pos, extend);
+}
+
+void TReviewView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        moveCursor(PosAt(event->position().toPoint()), true);
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
 void TReviewView::mousePressEvent(QMouseEvent *event)
 {
     QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && event->position().x() >= m_gutterWidth)
+        moveCursor(PosAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
     const int y = event->position().toPoint().y();
     for (int i = 0; i < m_paragraphs.size(); ++i) {
         if (m_paragraphs.at(i).Review >= 0 && ParagraphRect(i).contains(QPoint(1, y))) {
@@ -221,6 +415,11 @@ void TReviewView::paintEvent(QPaintEvent *event)
     painter.drawLine(m_gutterWidth - 1, area.top(), m_gutterWidth - 1, area.bottom());
 
     const int textLeft = m_gutterWidth + TextIndent - scrollX;
+    const bool selecting = HasSelection();
+    const TextPos selFrom = qMin(m_anchor, m_cursor);
+    const TextPos selTo = qMax(m_anchor, m_cursor);
+    QColor selection = pal.color(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    selection.setAlpha(110);
     for (int i = 0; i < m_paragraphs.size(); ++i) {
         const TReviewParagraph &p = m_paragraphs.at(i);
         const int top = m_tops.at(i) - scrollY;
@@ -256,7 +455,15 @@ void TReviewView::paintEvent(QPaintEvent *event)
             painter.setPen(pal.color(QPalette::Text));
             painter.save();
             painter.setClipRect(QRect(m_gutterWidth, 0, width - m_gutterWidth, viewport()->height()));
-            painter.drawText(textLeft, y + ascent, lineText(line));
+            const QString text = lineText(line);
+            if (selecting && line >= selFrom.line && line <= selTo.line) {
+                const int from = line == selFrom.line ? fm.horizontalAdvance(text.left(selFrom.column)) : 0;
+                // A selected line break shows as a little room after the text.
+                const int to = line == selTo.line ? fm.horizontalAdvance(text.left(selTo.column))
+                                                  : fm.horizontalAdvance(text) + fm.averageCharWidth();
+                painter.fillRect(QRect(textLeft + from, y, to - from, m_lineHeight), selection);
+            }
+            painter.drawText(textLeft, y + ascent, text);
             painter.restore();
         }
     }

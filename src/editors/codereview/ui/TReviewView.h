@@ -8,7 +8,8 @@
 // The read-only view of a review's snapshot: every line a paragraph in a
 // monospaced font, every reviewed range one block with the border and background
 // of its type, line numbers in a gutter that marks the reviewed lines. Scrolling
-// reports the review block that came into view; blocks can be scrolled to.
+// reports the review block that came into view; blocks can be scrolled to. Text
+// can be selected (mouse, Shift with the arrow keys, Ctrl+A) and copied (Ctrl+C).
 class TReviewView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -34,6 +35,24 @@ public:
     int CurrentParagraph() const { return m_current; }
     int GutterWidth() const { return m_gutterWidth; }
 
+    // A place in the snapshot: line and column (tabs expanded).
+    struct TextPos
+    {
+        int line = 0;
+        int column = 0;
+        bool operator==(const TextPos &) const = default;
+        bool operator<(const TextPos &o) const { return line != o.line ? line < o.line : column < o.column; }
+    };
+    bool HasSelection() const { return !(m_anchor == m_cursor); }
+    // The selected text as in the snapshot (tabs kept), lines joined by "\n".
+    QString SelectedText() const;
+    void Select(TextPos anchor, TextPos cursor);
+    void SelectAll();
+    // Puts the selected text on the clipboard.
+    void Copy() const;
+    // The place under a viewport point.
+    TextPos PosAt(const QPoint &viewportPoint) const;
+
 signals:
     // A review block (its paragraph index) became the first visible block.
     void checkpointVisible(int paragraph);
@@ -43,6 +62,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent *event) override;
@@ -53,6 +74,13 @@ private:
     int paragraphHeight(const TReviewParagraph &p) const;
     QString lineText(int line) const;
     void reportVisibleCheckpoint();
+    int paragraphOfLine(int line) const;
+    int lineTop(int line) const; // content y
+    int columnAt(const QString &text, int x) const;
+    int expandedToIndex(const QString &original, int column) const;
+    void moveCursor(TextPos pos, bool extend);
+    void ensureCursorVisible();
+    int lastLine() const;
 
     QStringList m_lines;
     QList<TReviewParagraph> m_paragraphs;
@@ -64,4 +92,6 @@ private:
     int m_lastReported = -1;
     int m_current = -1;
     bool m_quiet = false;
+    TextPos m_anchor;
+    TextPos m_cursor;
 };

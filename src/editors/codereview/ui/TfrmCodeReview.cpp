@@ -314,11 +314,13 @@ void TfrmCodeReview::ApplyProperties()
 {
     LoadSplitter(ReviewSplitter, 0);
     LoadSplitter(TaskSplitter, 1);
+    LoadColumns(ReviewList, QStringLiteral("ReviewList"));
 }
 
 void TfrmCodeReview::RecordProperties()
 {
     SaveSplitter(ReviewSplitter, 0);
+    SaveColumns(ReviewList, QStringLiteral("ReviewList"));
     // A hidden detail panel has no height worth keeping.
     if (!ReviewPanel->isHidden())
         SaveSplitter(TaskSplitter, 1);

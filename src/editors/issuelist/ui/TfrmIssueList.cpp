@@ -207,6 +207,16 @@ void TfrmIssueList::RemoveIssues()
     RefreshCommands();
 }
 
+void TfrmIssueList::ApplyProperties()
+{
+    LoadColumns(issueTree, QStringLiteral("issueTree"));
+}
+
+void TfrmIssueList::RecordProperties()
+{
+    SaveColumns(issueTree, QStringLiteral("issueTree"));
+}
+
 void RegisterIssueListEditorPages()
 {
     EditorPageRegistry::add(QStringLiteral("TfrmIssueList"), [](QWidget *parent) { return new TfrmIssueList(parent); });

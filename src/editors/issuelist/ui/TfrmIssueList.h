@@ -48,6 +48,10 @@ public:
     QAction *item_EditIssue;
     QAction *item_RemoveIssue;
 
+protected:
+    void ApplyProperties() override;
+    void RecordProperties() override;
+
 private:
     void RefreshCommands();
     void Edited();

@@ -34,7 +34,7 @@ TfrmParticipant::TfrmParticipant(QWidget *parent)
 
     connect(m_work, &RecordTableModel::contentEdited, this, [this] {
         if (!m_loading)
-            setModified(true);
+            MarkEdited();
     });
 }
 
@@ -50,26 +50,29 @@ void TfrmParticipant::LoadContent(const QString &file)
 {
     TBaseFrame::LoadContent(file);
     refreshMilestones();
+    // Empty and locked until the records are in; a file that cannot be read leaves
+    // it so, and the page never saves over that file.
     m_loading = true;
-    m_loadFailed = false;
-    try {
-        m_work->loadFile(file);
-    } catch (...) {
-        // The file stays as it is: the page shows nothing and will not save over it.
-        m_loadFailed = true;
-        m_work->setTable(RecordTable(WorkListModel::WorkDataFields()));
-        m_grid->setEditable(false);
-        m_loading = false;
-        throw;
-    }
-    m_grid->setEditable(true);
+    m_work->setTable(RecordTable(WorkListModel::WorkDataFields()));
     m_loading = false;
-    m_grid->expandAll();
+    m_grid->setEditable(false);
+    ReadContentValue<RecordTable>(
+        file, [file] { return WorkListModel::readFile(file); },
+        [this](RecordTable table) {
+            m_loading = true;
+            m_work->setTable(std::move(table));
+            m_loading = false;
+            m_grid->setEditable(true);
+            m_grid->expandAll();
+        },
+        tr("The worklist could not be read."));
 }
 
 void TfrmParticipant::SaveContent()
 {
-    if (m_loadFailed || ContentFileName.isEmpty())
+    if (ContentFileName.isEmpty()
+        || !MayWriteContent(tr("The file %1 could not be read when the page was opened. Replace it with the hours shown here?")
+                                .arg(ContentFileName)))
         return;
     m_grid->view()->finishEditing(true);
     m_work->saveFile(ContentFileName);
@@ -79,6 +82,16 @@ void TfrmParticipant::Activate()
 {
     refreshMilestones();
     m_grid->view()->setFocus();
+}
+
+void TfrmParticipant::ApplyProperties()
+{
+    LoadColumns(m_grid->view(), QStringLiteral("WorkGrid"));
+}
+
+void TfrmParticipant::RecordProperties()
+{
+    SaveColumns(m_grid->view(), QStringLiteral("WorkGrid"));
 }
 
 void RegisterParticipantEditorPages()

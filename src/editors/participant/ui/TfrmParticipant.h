@@ -24,6 +24,10 @@ public:
     const RecordTable &MilestonesData() const { return m_milestones; }
     RecordGrid *WorkGrid() const { return m_grid; }
 
+protected:
+    void ApplyProperties() override;
+    void RecordProperties() override;
+
 private:
     void refreshMilestones();
 
@@ -31,8 +35,6 @@ private:
     RecordGrid *m_grid;
     RecordTable m_milestones;
     bool m_loading = false;
-    // Set when the content file could not be read: the page then never writes it.
-    bool m_loadFailed = false;
 };
 
 void RegisterParticipantEditorPages();

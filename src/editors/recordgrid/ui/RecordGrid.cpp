@@ -98,21 +98,15 @@ protected:
         GradientFill(p, rect(), BlendColor(base, palette().color(QPalette::Base), 64), 0, BlendColor(base, palette().color(QPalette::Dark), 24));
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(rect().topLeft(), rect().topRight());
-        const int field = m_grid->groups()->sumField();
-        if (field < 0)
+        const QRect cell = m_grid->footerBox();
+        if (cell.isEmpty())
             return;
-        const QHeaderView *h = m_grid->view()->header();
-        const int offset = m_grid->view()->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
-        QRect cell(offset + h->sectionViewportPosition(field), 2, h->sectionSize(field), height() - 4);
-        if (h->visualIndex(field) == 0)
-            cell.setLeft(cell.left() + m_grid->view()->indicatorWidth());
         const QString text = m_grid->footerText();
-        cell.setWidth(qMax(cell.width(), fontMetrics().horizontalAdvance(text) + 12));
+        QFont f = font();
+        f.setBold(true);
         p.setPen(palette().color(QPalette::Mid));
         p.setBrush(palette().color(QPalette::Base));
         p.drawRect(cell.adjusted(0, 0, -1, -1));
-        QFont f = font();
-        f.setBold(true);
         p.setFont(f);
         p.setPen(palette().color(QPalette::Text));
         p.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, text);
@@ -314,7 +308,7 @@ void RecordGrid::setColumns(const QList<Column> &columns)
         if (c.stretch) {
             h->setSectionResizeMode(f, QHeaderView::Stretch);
         } else {
-            h->setSectionResizeMode(f, QHeaderView::Fixed);
+            h->setSectionResizeMode(f, QHeaderView::Interactive);
             // The first column also holds the group indent and the row indicator.
             h->resizeSection(f, c.width + (visual == 0 ? m_view->indicatorWidth() : 0));
         }
@@ -340,6 +334,24 @@ void RecordGrid::setFooterText(std::function<QString(double)> text)
     m_footerText = std::move(text);
     m_footer->setVisible(bool(m_footerText));
     m_footer->update();
+}
+
+QRect RecordGrid::footerBox() const
+{
+    const int field = m_groups->sumField();
+    if (field < 0)
+        return {};
+    const QHeaderView *h = m_view->header();
+    const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x() - m_footer->x();
+    QRect cell(offset + h->sectionViewportPosition(field), 2, h->sectionSize(field), m_footer->height() - 4);
+    if (h->visualIndex(field) == 0)
+        cell.setLeft(cell.left() + m_view->indicatorWidth());
+    // Measured in the bold font the total is drawn in: a total wider than its
+    // column widens the box to the right instead of losing its first letters.
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    cell.setWidth(qMax(cell.width(), QFontMetrics(bold).horizontalAdvance(footerText()) + 12));
+    return cell;
 }
 
 QString RecordGrid::footerText() const

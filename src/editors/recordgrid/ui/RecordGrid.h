@@ -48,6 +48,8 @@ public:
     // The footer shows text(total) under the group model's sum field.
     void setFooterText(std::function<QString(double)> text);
     QString footerText() const;
+    // Where the footer's total is drawn, in the footer's coordinates; empty without a summed field.
+    QRect footerBox() const;
 
     void expandAll();
     // The record of the current row; -1 when none.

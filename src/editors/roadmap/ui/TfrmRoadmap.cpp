@@ -48,7 +48,7 @@ TfrmRoadmap::TfrmRoadmap(QWidget *parent)
 
     connect(m_map, &RecordTableModel::contentEdited, this, [this] {
         if (!m_loading)
-            setModified(true);
+            MarkEdited();
     });
 }
 
@@ -128,29 +128,42 @@ void TfrmRoadmap::LoadContent(const QString &file)
     TBaseFrame::LoadContent(file);
     const TProject *project = Item ? Item->Project() : nullptr;
     m_categories = project ? project->Categories : QStringList();
+    // Empty and locked until the entries are in; a file that cannot be read leaves
+    // it so, and the page never saves over that file.
     m_loading = true;
-    m_loadFailed = false;
-    try {
-        m_map->setTable(RoadmapEntries::load(file));
-    } catch (...) {
-        // The file stays as it is: the page shows nothing and will not save over it.
-        m_loadFailed = true;
-        m_map->setTable(RecordTable(RoadmapEntries::MapDataFields()));
-        m_grid->setEditable(false);
-        m_loading = false;
-        throw;
-    }
-    m_grid->setEditable(true);
+    m_map->setTable(RecordTable(RoadmapEntries::MapDataFields()));
     m_loading = false;
-    m_grid->expandAll();
+    m_grid->setEditable(false);
+    ReadContentValue<RecordTable>(
+        file, [file] { return RoadmapEntries::load(file); },
+        [this](RecordTable table) {
+            m_loading = true;
+            m_map->setTable(std::move(table));
+            m_loading = false;
+            m_grid->setEditable(true);
+            m_grid->expandAll();
+        },
+        tr("The roadmap could not be read."));
 }
 
 void TfrmRoadmap::SaveContent()
 {
-    if (m_loadFailed || ContentFileName.isEmpty())
+    if (ContentFileName.isEmpty()
+        || !MayWriteContent(tr("The file %1 could not be read when the page was opened. Replace it with the entries shown here?")
+                                .arg(ContentFileName)))
         return;
     m_grid->view()->finishEditing(true);
     m_map->table().save(ContentFileName);
+}
+
+void TfrmRoadmap::ApplyProperties()
+{
+    LoadColumns(m_grid->view(), QStringLiteral("MapGrid"));
+}
+
+void TfrmRoadmap::RecordProperties()
+{
+    SaveColumns(m_grid->view(), QStringLiteral("MapGrid"));
 }
 
 void RegisterRoadmapEditorPages()

@@ -27,12 +27,15 @@ public:
     // The glyph of an entry type (0 none, 1 new, 2 improve, 3 fix, 4 change).
     static QIcon TypeGlyph(int type);
 
+protected:
+    void ApplyProperties() override;
+    void RecordProperties() override;
+
 private:
     RecordTableModel *m_map;
     RecordGrid *m_grid;
     QStringList m_categories;
     bool m_loading = false;
-    bool m_loadFailed = false;
 };
 
 void RegisterRoadmapEditorPages();

@@ -170,11 +170,13 @@ TfrmTaskList::~TfrmTaskList() = default;
 void TfrmTaskList::ApplyProperties()
 {
     LoadSplitter(MemoSplitter, 1);
+    LoadColumns(todoTree, QStringLiteral("todoTree"));
 }
 
 void TfrmTaskList::RecordProperties()
 {
     SaveSplitter(MemoSplitter, 1);
+    SaveColumns(todoTree, QStringLiteral("todoTree"));
 }
 
 void TfrmTaskList::LoadContent(const QString &file)
