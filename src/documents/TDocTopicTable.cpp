@@ -46,7 +46,15 @@ TDocTopicTable TDocTopicTable::load(const QString &fileName)
 
 TDocTopicTable TDocTopicTable::fromBytes(const QByteArray &bytes, const QString &sourceName)
 {
-    RecordTable table = RecordTable::fromBytes(bytes, sourceName);
+    RecordTable table;
+    try {
+        table = RecordTable::fromBytes(bytes, sourceName);
+    } catch (const AppError &e) {
+        // The XML reader's own messages do not say which file they are about.
+        if (e.message().contains(sourceName))
+            throw;
+        throw AppError(QCoreApplication::translate("TDocTopicTable", "%1 is damaged: %2").arg(sourceName, e.message()));
+    }
     const QList<RecordTable::Field> wanted = TopicFields();
     // A field of ours stored with another type would be read as something else.
     for (const RecordTable::Field &f : wanted) {
