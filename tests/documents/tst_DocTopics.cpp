@@ -5,6 +5,7 @@
 #include "TDocTopicTable.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -201,8 +202,9 @@ void TestDocTopics::firstTopic()
 
 void TestDocTopics::deepTreeNeedsNoRecursion()
 {
-    // Each record the child of the one before: a chain far deeper than any stack.
-    const int depth = 100000;
+    // Each record the child of the one before, worked on in a thread with a small
+    // stack: a walk or a destructor that recursed per level would overflow it.
+    const int depth = 20000;
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<records>\n<fields>"
                      "<field name=\"id_topic\" type=\"autoinc\"/><field name=\"parent_book\" type=\"integer\"/>"
                      "<field name=\"isbook\" type=\"boolean\"/><field name=\"position\" type=\"integer\"/></fields>\n";
@@ -214,12 +216,20 @@ void TestDocTopics::deepTreeNeedsNoRecursion()
                    .toUtf8();
     xml += "</records>\n";
     const TDocTopicTable table = TDocTopicTable::fromBytes(xml, QStringLiteral("deep.xml"));
-    auto root = table.buildTree();
-    const TDocTopic *last = FindTopic(root.get(), depth);
-    QVERIFY(last);
-    QCOMPARE(last->Parent->Id, depth - 1);
-    QVERIFY(!FirstTopic(root.get()));
-    root.reset();
+    int lastParent = 0;
+    bool topicFound = true;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        auto root = table.buildTree();
+        const TDocTopic *last = FindTopic(root.get(), depth);
+        lastParent = last ? last->Parent->Id : -1;
+        topicFound = FirstTopic(root.get()) != nullptr;
+        root.reset();
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    QCOMPARE(lastParent, depth - 1);
+    QVERIFY(!topicFound);
 }
 
 void TestDocTopics::roundTripKeepsBytesAndPages()
