@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
