@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class PublishMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -96,7 +97,7 @@ private:
     QLabel *m_contentCaption = nullptr;
     QLabel *m_emptyHint = nullptr;
     QMenu *m_recentMenu = nullptr;
-    QMenu *m_profileMenu = nullptr;
+    PublishMenu *m_publishMenu = nullptr;
     QMenu *m_treeMenu = nullptr;
     QToolButton *m_pageListButton = nullptr;
     QTimer *m_idleTimer = nullptr;
