@@ -4,6 +4,7 @@
 #include "PublishCommands.h"
 #include "TProject.h"
 #include "TProjectHost.h"
+#include "TOptionPages.h"
 #include "TPublishSheet.h"
 #include "TarnwellIcons.h"
 #include "TshtDocument.h"
@@ -109,7 +110,7 @@ TformPublishSetup::TformPublishSetup(TProject *project, QWidget *parent)
     m_areas->setFlow(QListView::LeftToRight);
     m_areas->setWrapping(true);
     m_areas->setResizeMode(QListView::Adjust);
-    m_areas->setGridSize(QSize(190, 24));
+    m_areas->setGridSize(QSize(170, 24));
     pl->addWidget(m_areas, 1);
     m_pages->addTab(publishTab, tr("Publish"));
 
@@ -132,9 +133,8 @@ TformPublishSetup::TformPublishSetup(TProject *project, QWidget *parent)
     gl->addLayout(gridButtons);
     m_pages->addTab(paramTab, tr("Parameters"));
 
-    m_options = new QTabWidget;
+    m_options = new TOptionPages;
     m_options->setObjectName(QStringLiteral("OptionPages"));
-    m_options->setTabPosition(QTabWidget::West);
     m_pages->addTab(m_options, tr("Options"));
 
     auto *top = new QHBoxLayout;

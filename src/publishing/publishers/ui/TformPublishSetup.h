@@ -13,6 +13,7 @@ class QTableWidgetItem;
 class TProject;
 class TPublishProfile;
 class TPublishSheet;
+class TOptionPages;
 
 // "Publish Project": the project's publish profiles with their milestone, output
 // path, areas, parameters and per-collection options; "Publish" runs one profile.
@@ -36,7 +37,7 @@ public:
 
     QListWidget *ProfileList() const { return m_profiles; }
     QTabWidget *Pages() const { return m_pages; }
-    QTabWidget *OptionPages() const { return m_options; }
+    TOptionPages *OptionPages() const { return m_options; }
     QComboBox *MilestoneList() const { return m_milestones; }
     QLineEdit *PathEdit() const { return m_path; }
     QListWidget *AreaList() const { return m_areas; }
@@ -72,7 +73,7 @@ private:
     QLineEdit *m_path;
     QListWidget *m_areas;
     QTableWidget *m_params;
-    QTabWidget *m_options;
+    TOptionPages *m_options;
     QPushButton *m_add;
     QPushButton *m_remove;
     QPushButton *m_publish;

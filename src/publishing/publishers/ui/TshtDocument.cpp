@@ -3,6 +3,8 @@
 #include "TDocument.h"
 #include "TDocumentsPublishSettings.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -41,16 +43,16 @@ TshtDocument::TshtDocument(QWidget *parent)
     m_documents->setObjectName(QStringLiteral("LimitDocuments"));
     layout->addWidget(m_documents, 1);
     layout->addWidget(new QLabel(tr("Publish Types:"), this));
-    m_types = new QListWidget(this);
-    m_types->setObjectName(QStringLiteral("PublishTypes"));
-    m_types->setFlow(QListView::LeftToRight);
-    m_types->setWrapping(true);
-    m_types->setResizeMode(QListView::Adjust);
-    m_types->setGridSize(QSize(190, 22));
-    m_types->setFixedHeight(52);
-    for (const QString &text : {tr("Website (Html)"), tr("Word® Document"), tr("Adobe® PDF® Document"), tr("Text Document")})
-        addCheckItem(m_types, text);
-    layout->addWidget(m_types);
+    auto *types = new QGridLayout;
+    const QStringList typeNames = {tr("Website (Html)"), tr("Word® Document"), tr("Adobe® PDF® Document"),
+                                   tr("Text Document")};
+    for (int bit = 0; bit < typeNames.size(); ++bit) {
+        auto *check = new QCheckBox(typeNames.at(bit), this);
+        check->setObjectName(QStringLiteral("PublishType%1").arg(bit));
+        types->addWidget(check, bit / 2, bit % 2);
+        m_types.append(check);
+    }
+    layout->addLayout(types);
     auto *buttons = new QHBoxLayout;
     m_editPage = new QPushButton(tr("Edit Page Template..."), this);
     m_editPage->setObjectName(QStringLiteral("EditPageTemplate"));
@@ -93,7 +95,7 @@ void TshtDocument::LoadSettings(TBasePublishSettings *base)
                                                                                                  : Qt::Unchecked);
     }
     for (int bit = 0; bit < 4; ++bit)
-        m_types->item(bit)->setCheckState(settings->PublishTypes & (1 << bit) ? Qt::Checked : Qt::Unchecked);
+        m_types.at(bit)->setChecked(settings->PublishTypes & (1 << bit));
     m_pageTemplate = &settings->PageTemplate;
     m_pageStyle = settings->PageStyle;
 }
@@ -109,7 +111,7 @@ void TshtDocument::SaveSettings(TBasePublishSettings *base)
             settings->LimitDocuments.append(m_documents->item(i)->data(Qt::UserRole).toUuid());
     int types = 0;
     for (int bit = 0; bit < 4; ++bit)
-        if (m_types->item(bit)->checkState() == Qt::Checked)
+        if (m_types.at(bit)->isChecked())
             types |= 1 << bit;
     settings->PublishTypes = types;
     settings->PageStyle = m_pageStyle;

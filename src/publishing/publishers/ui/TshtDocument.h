@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <functional>
 
+class QCheckBox;
 class QListWidget;
 class QPushButton;
 
@@ -26,7 +27,8 @@ public:
     void SaveSettings(TBasePublishSettings *settings) override;
 
     QListWidget *Documents() const { return m_documents; }
-    QListWidget *Types() const { return m_types; }
+    // The output types, bits 0 to 3 of PublishTypes.
+    QList<QCheckBox *> Types() const { return m_types; }
     QPushButton *PageTemplateButton() const { return m_editPage; }
     QString PageStyle() const { return m_pageStyle; }
 
@@ -34,7 +36,7 @@ private:
     void EditPageTemplate();
 
     QListWidget *m_documents;
-    QListWidget *m_types;
+    QList<QCheckBox *> m_types;
     QPushButton *m_editPage;
     QPushButton *m_default;
     QByteArray *m_pageTemplate = nullptr;

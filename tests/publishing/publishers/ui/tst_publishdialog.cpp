@@ -5,6 +5,7 @@
 #include "ScriptedUserInteraction.h"
 #include "TformMain.h"
 #include "TformPublishProgress.h"
+#include "TOptionPages.h"
 #include "TformPublishSetup.h"
 #include "TmoduleMain.h"
 #include "TshtDocument.h"
@@ -15,6 +16,8 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -31,6 +34,7 @@ void shot(QWidget *w, const QString &name)
 {
     const QString folder = QStringLiteral(TW_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
+    QTest::qWait(20); // let pending layouts run
     QVERIFY(w->grab().save(folder + "/" + name));
 }
 
@@ -170,9 +174,10 @@ void TestPublishDialog::optionTabsFollowAreas()
     QVERIFY(d.OptionPages()->isTabVisible(roadmapTab));
     QVERIFY(!d.OptionPages()->isTabVisible(milestoneTab));
     QVERIFY(d.OptionPages()->isTabVisible(d.OptionPages()->currentIndex()));
-    // The hidden area's settings stay.
-    f.docs->SettingsAs<TMilestonesPublishSettings>(101)->GenerateIndex = false;
+    // A hidden area's options are still committed, not reset.
+    d.findChild<TshtMilestones *>()->Options()->item(0)->setCheckState(Qt::Unchecked);
     d.CommitProfile(f.docs);
+    QCOMPARE(f.docs->Areas, (QList<int>{102, 104}));
     QVERIFY(!f.docs->SettingsAs<TMilestonesPublishSettings>(101)->GenerateIndex);
 }
 
