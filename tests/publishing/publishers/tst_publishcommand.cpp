@@ -177,7 +177,8 @@ void TestPublishCommand::sampleSiteIsBrowsable()
     const QString rendered = QString::fromUtf8(dom.readAllStandardOutput());
     QVERIFY2(rendered.contains("Milestone 1.0"), qPrintable(rendered.left(2000)));
     QVERIFY(rendered.contains("Worklist/."));
-    for (const QString &page : {index, pages.filter("/1.0/Worklist/").value(0), pages.filter("/1.0/Roadmaps/").value(0)}) {
+    for (const QString &page : {index, site + "/1.0.1/index.html", pages.filter("/1.0/Worklist/").value(0),
+                                 pages.filter("/1.0/Roadmaps/").value(0)}) {
         if (page.isEmpty())
             continue;
         const QString name = "published_" + QString(page).mid(site.size() + 1).replace('/', '_').replace(' ', '_') + ".png";
