@@ -382,7 +382,13 @@ void TestPublishDialog::mainWindowPublishMenu()
     QCOMPARE(publishNow.at(0)->text(), QStringLiteral("Site"));
     module.updateActions();
     QVERIFY(module.Act_Project_Publish->isEnabled());
+    menu->popup(window.mapToGlobal(QPoint(40, 40)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    shot(menu, "publish-menu.png");
+    menu->hide();
+    const QString caption = window.windowTitle();
     publishNow.at(0)->trigger();
+    QCOMPARE(window.windowTitle(), caption);
     QCOMPARE(ui.messages.last().text, QStringLiteral("Project has been published."));
     QVERIFY(QFileInfo::exists(f.site() + "/1/index.html"));
 }
