@@ -1,5 +1,6 @@
 #include "ItemPublishers.h"
 
+#include "AppError.h"
 #include "AppFolders.h"
 #include "DateTimeUtils.h"
 #include "HtmlText.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cstdio>
 
 using HtmlText::Escape;
 
@@ -28,6 +30,32 @@ void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char
         tpl.SetText(templateText);
     else
         tpl.LoadFromFile(AppFolders::current().DefaultsFolder + QLatin1String(defaultFile));
+}
+
+// The page as SaveOutput writes it (each line followed by CR LF), replaced atomically
+// through a rename but without forcing it to disk: a published site is rebuilt from
+// the project at any time, and a sync per page would dominate a large run.
+void SavePage(const TPublishTemplate &tpl, const QString &fileName)
+{
+    QByteArray bytes;
+    bytes.reserve(tpl.GetOutput().size() + tpl.GetOutput().size() / 16);
+    for (const QString &line : TPublishTemplate::SplitLines(tpl.GetOutput())) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    const QString temp = fileName + QStringLiteral(".part~");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        QFile::remove(temp);
+        throw AppError(QCoreApplication::translate("Publish", "Cannot write the file \"%1\". %2").arg(fileName, reason));
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(temp);
+        throw AppError(QCoreApplication::translate("Publish", "Cannot write the file \"%1\".").arg(fileName));
+    }
 }
 
 QString OutputFile(const TPublishContext &context, const QString &name, TPublishRunState &local)
@@ -84,6 +112,19 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
         const auto worklist = run.Worklist(contentFile);
         const int limitFrom = DateTimeUtils::toDate(settings->LimitFrom).month();
         const int limitTo = DateTimeUtils::toDate(settings->LimitTo).month();
+        // A worklist page can hold thousands of rows: the sections are cut out once
+        // and the values set by index (the same output as WriteSection and SetParam).
+        const QString groupHeader = tpl.GetSection(QStringLiteral("GROUP-HEADER"));
+        const QString repeat = tpl.GetSection(QStringLiteral("REPEAT"));
+        const QString groupFooter = tpl.GetSection(QStringLiteral("GROUP-FOOTER"));
+        auto param = [&tpl](const char *name) {
+            if (tpl.IndexOfParam(QLatin1String(name)) < 0)
+                tpl.SetParam(QLatin1String(name), QString());
+            return tpl.IndexOfParam(QLatin1String(name));
+        };
+        const int pMonthTotal = param("MONTHTOTAL"), pMonth = param("MONTH"), pYear = param("YEAR");
+        const int pHours = param("HOURS"), pDate = param("DATE"), pSubject = param("SUBJECT");
+        const QLocale locale;
         int month = 0;
         double total = 0;
         const QList<TWorkRecord> records = worklist->ByMilestone.value(context.Milestone->Uid());
@@ -94,28 +135,28 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
                 continue;
             if (m != month) {
                 if (month > 0) {
-                    tpl.SetParam(QStringLiteral("MONTHTOTAL"), HtmlText::FormatHours(total));
-                    tpl.WriteGroupFooter();
+                    tpl.Params[pMonthTotal].Value = HtmlText::FormatHours(total);
+                    tpl.AddToOutput(tpl.ExpandText(groupFooter));
                 }
-                tpl.SetParam(QStringLiteral("MONTH"), Escape(QLocale().monthName(m, QLocale::LongFormat)));
-                tpl.SetParam(QStringLiteral("YEAR"), QString::number(record.Date.year()));
-                tpl.WriteGroupHeader();
+                tpl.Params[pMonth].Value = Escape(locale.monthName(m, QLocale::LongFormat));
+                tpl.Params[pYear].Value = QString::number(record.Date.year());
+                tpl.AddToOutput(tpl.ExpandText(groupHeader));
                 month = m;
                 total = 0;
             }
-            tpl.SetParam(QStringLiteral("HOURS"), HtmlText::FormatHours(record.Hours));
-            tpl.SetParam(QStringLiteral("DATE"), Escape(ShortDate(record.Date)));
-            tpl.SetParam(QStringLiteral("SUBJECT"), Escape(record.Subject));
-            tpl.WriteRepeat();
+            tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
+            tpl.Params[pDate].Value = Escape(locale.toString(record.Date, QLocale::ShortFormat));
+            tpl.Params[pSubject].Value = Escape(record.Subject);
+            tpl.AddToOutput(tpl.ExpandText(repeat));
             total += record.Hours;
         }
         if (month > 0) {
-            tpl.SetParam(QStringLiteral("MONTHTOTAL"), HtmlText::FormatHours(total));
-            tpl.WriteGroupFooter();
+            tpl.Params[pMonthTotal].Value = HtmlText::FormatHours(total);
+            tpl.AddToOutput(tpl.ExpandText(groupFooter));
         }
     }
     tpl.WriteFooter();
-    tpl.SaveOutput(outputFile);
+    SavePage(tpl, outputFile);
 }
 
 QString References(const TPublishContext &context, bool links)
@@ -193,7 +234,7 @@ void PublishMilestone(const TPublishContext &context)
     tpl.WriteHeader();
     tpl.WriteSection(QStringLiteral("BODY"));
     tpl.WriteFooter();
-    tpl.SaveOutput(outputFile);
+    SavePage(tpl, outputFile);
 }
 
 void PublishRoadmap(const TRoadmap *roadmap, const TPublishContext &context)
@@ -264,7 +305,7 @@ void PublishRoadmap(const TRoadmap *roadmap, const TPublishContext &context)
         }
     }
     tpl.WriteFooter();
-    tpl.SaveOutput(outputFile);
+    SavePage(tpl, outputFile);
 }
 
 } // namespace ItemPublishers
