@@ -37,12 +37,23 @@ void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char
 // the project at any time, and a sync per page would dominate a large run.
 void SavePage(const TPublishTemplate &tpl, const QString &fileName)
 {
+    // Every line break (CR LF, CR or LF) becomes CR LF, and the last line ends with one.
+    const QByteArray utf8 = tpl.GetOutput().toUtf8();
     QByteArray bytes;
-    bytes.reserve(tpl.GetOutput().size() + tpl.GetOutput().size() / 16);
-    for (const QString &line : TPublishTemplate::SplitLines(tpl.GetOutput())) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
+    bytes.reserve(utf8.size() + utf8.size() / 16 + 2);
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = utf8.at(i);
+        if (c == '\r' || c == '\n') {
+            bytes += "\r\n";
+            if (c == '\r' && i + 1 < n && utf8.at(i + 1) == '\n')
+                ++i;
+        } else {
+            bytes += c;
+        }
     }
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        bytes += "\r\n";
     const QString temp = fileName + QStringLiteral(".part~");
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -57,6 +68,51 @@ void SavePage(const TPublishTemplate &tpl, const QString &fileName)
         throw AppError(QCoreApplication::translate("Publish", "Cannot write the file \"%1\".").arg(fileName));
     }
 }
+
+// A section cut into literal text and placeholders once, so a page of thousands of
+// rows does not search the text for every placeholder on every row. Gives what
+// ExpandText gives as long as no value holds a "$" (escaped values never do).
+class CompiledSection
+{
+public:
+    CompiledSection(const TPublishTemplate &tpl, const QString &text)
+    {
+        QString literal;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            int match = -1;
+            if (text.at(i) == QLatin1Char('$'))
+                for (int p = 0; p < tpl.Params.size() && match < 0; ++p)
+                    if (QStringView(text).mid(i + 1).startsWith(tpl.Params.at(p).Name))
+                        match = p;
+            if (match < 0) {
+                literal += text.at(i++);
+                continue;
+            }
+            m_parts.append({literal, match});
+            literal.clear();
+            i += 1 + tpl.Params.at(match).Name.size();
+        }
+        m_parts.append({literal, -1});
+    }
+    void Expand(const TPublishTemplate &tpl, QString &out) const
+    {
+        out.clear();
+        for (const Part &part : m_parts) {
+            out += part.literal;
+            if (part.param >= 0)
+                out += tpl.Params.at(part.param).Value;
+        }
+    }
+
+private:
+    struct Part
+    {
+        QString literal;
+        int param;
+    };
+    QList<Part> m_parts;
+};
 
 QString OutputFile(const TPublishContext &context, const QString &name, TPublishRunState &local)
 {
@@ -114,9 +170,6 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
         const int limitTo = DateTimeUtils::toDate(settings->LimitTo).month();
         // A worklist page can hold thousands of rows: the sections are cut out once
         // and the values set by index (the same output as WriteSection and SetParam).
-        const QString groupHeader = tpl.GetSection(QStringLiteral("GROUP-HEADER"));
-        const QString repeat = tpl.GetSection(QStringLiteral("REPEAT"));
-        const QString groupFooter = tpl.GetSection(QStringLiteral("GROUP-FOOTER"));
         auto param = [&tpl](const char *name) {
             if (tpl.IndexOfParam(QLatin1String(name)) < 0)
                 tpl.SetParam(QLatin1String(name), QString());
@@ -124,6 +177,15 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
         };
         const int pMonthTotal = param("MONTHTOTAL"), pMonth = param("MONTH"), pYear = param("YEAR");
         const int pHours = param("HOURS"), pDate = param("DATE"), pSubject = param("SUBJECT");
+        const CompiledSection groupHeader(tpl, tpl.GetSection(QStringLiteral("GROUP-HEADER")));
+        const CompiledSection repeat(tpl, tpl.GetSection(QStringLiteral("REPEAT")));
+        const CompiledSection groupFooter(tpl, tpl.GetSection(QStringLiteral("GROUP-FOOTER")));
+        QString text;
+        auto write = [&tpl, &text](const CompiledSection &section) {
+            section.Expand(tpl, text);
+            tpl.AddToOutput(text);
+        };
+        QDate shownDate;
         const QLocale locale;
         int month = 0;
         double total = 0;
@@ -136,23 +198,26 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
             if (m != month) {
                 if (month > 0) {
                     tpl.Params[pMonthTotal].Value = HtmlText::FormatHours(total);
-                    tpl.AddToOutput(tpl.ExpandText(groupFooter));
+                    write(groupFooter);
                 }
                 tpl.Params[pMonth].Value = Escape(locale.monthName(m, QLocale::LongFormat));
                 tpl.Params[pYear].Value = QString::number(record.Date.year());
-                tpl.AddToOutput(tpl.ExpandText(groupHeader));
+                write(groupHeader);
                 month = m;
                 total = 0;
             }
             tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
-            tpl.Params[pDate].Value = Escape(locale.toString(record.Date, QLocale::ShortFormat));
+            if (record.Date != shownDate) {
+                shownDate = record.Date;
+                tpl.Params[pDate].Value = Escape(locale.toString(record.Date, QLocale::ShortFormat));
+            }
             tpl.Params[pSubject].Value = Escape(record.Subject);
-            tpl.AddToOutput(tpl.ExpandText(repeat));
+            write(repeat);
             total += record.Hours;
         }
         if (month > 0) {
             tpl.Params[pMonthTotal].Value = HtmlText::FormatHours(total);
-            tpl.AddToOutput(tpl.ExpandText(groupFooter));
+            write(groupFooter);
         }
     }
     tpl.WriteFooter();
