@@ -3,18 +3,22 @@
 #include "AppError.h"
 #include "DateTimeUtils.h"
 #include "PathUtils.h"
-#include "RecordTable.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 
 std::shared_ptr<const TWorklistData> TWorklistData::Load(const QString &fileName)
 {
-    const RecordTable table = RecordTable::load(fileName);
-    const int dateField = table.fieldIndex(QStringLiteral("Date"));
-    const int hoursField = table.fieldIndex(QStringLiteral("Hours"));
-    const int subjectField = table.fieldIndex(QStringLiteral("Subject"));
-    const int milestoneField = table.fieldIndex(QStringLiteral("Milestone"));
+    // The worklist is read as a stream: a record table file of tens of thousands of
+    // records would otherwise be built as a whole tree first, for four values a record.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
+    auto damaged = [&fileName](const QString &why) {
+        return AppError(QCoreApplication::translate("Publish", "The worklist \"%1\" cannot be published: %2").arg(fileName, why));
+    };
 
     struct Row
     {
@@ -22,32 +26,61 @@ std::shared_ptr<const TWorklistData> TWorklistData::Load(const QString &fileName
         TWorkRecord record;
     };
     std::vector<Row> rows;
-    rows.reserve(size_t(table.recordCount()));
     QHash<QString, QUuid> parsed; // the same milestone text recurs in nearly every record
-    for (int r = 0; r < table.recordCount(); ++r) {
-        const QString text = milestoneField >= 0 ? table.value(r, milestoneField).toString() : QString();
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("records"))
+        throw damaged(xml.hasError() ? xml.errorString() : QCoreApplication::translate("Publish", "it is not a record table"));
+    int r = 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("record")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        ++r;
+        QString text;
+        Row row;
+        // A missing date counts as the stored date-time zero, as the worklist reads it.
+        row.record.Date = DateTimeUtils::toDate(0);
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            const QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (name == QLatin1String("Date")) {
+                QDate date = QDate::fromString(value, Qt::ISODate);
+                if (!date.isValid())
+                    date = QDateTime::fromString(value, Qt::ISODateWithMs).date();
+                if (!date.isValid())
+                    throw damaged(QCoreApplication::translate("Publish", "record %1 holds \"%2\" in field \"Date\"").arg(r).arg(value));
+                row.record.Date = date;
+            } else if (name == QLatin1String("Hours")) {
+                bool ok = false;
+                row.record.Hours = value.toDouble(&ok);
+                if (!ok)
+                    throw damaged(QCoreApplication::translate("Publish", "record %1 holds \"%2\" in field \"Hours\"").arg(r).arg(value));
+            } else if (name == QLatin1String("Subject")) {
+                row.record.Subject = value;
+            } else if (name == QLatin1String("Milestone")) {
+                text = value;
+            }
+        }
         auto it = parsed.constFind(text);
         if (it == parsed.constEnd()) {
             const QString t = text.trimmed();
             const QUuid uid = QUuid::fromString(t);
             if (!t.startsWith(QLatin1Char('{')) || (uid.isNull() && t != QLatin1String("{00000000-0000-0000-0000-000000000000}")))
-                throw AppError(QCoreApplication::translate("Publish",
-                                                           "The worklist \"%1\" cannot be published: record %2 refers "
-                                                           "to the milestone '%3', which is not a valid GUID value.")
-                                   .arg(fileName)
-                                   .arg(r + 1)
-                                   .arg(text));
+                throw damaged(QCoreApplication::translate("Publish", "record %1 refers to the milestone '%2', which is not a "
+                                                                     "valid GUID value.")
+                                  .arg(r)
+                                  .arg(text));
             it = parsed.insert(text, uid);
         }
-        Row row;
         row.milestone = *it;
-        const QVariant date = dateField >= 0 ? table.value(r, dateField) : QVariant();
-        // A missing date counts as the stored date-time zero, as the worklist reads it.
-        row.record.Date = date.isNull() ? DateTimeUtils::toDate(0) : date.toDate();
-        row.record.Hours = hoursField >= 0 ? table.value(r, hoursField).toDouble() : 0.0;
-        row.record.Subject = subjectField >= 0 ? table.value(r, subjectField).toString() : QString();
         rows.push_back(std::move(row));
     }
+    if (xml.hasError())
+        throw damaged(QCoreApplication::translate("Publish", "%1 (line %2, column %3)")
+                          .arg(xml.errorString())
+                          .arg(xml.lineNumber())
+                          .arg(xml.columnNumber()));
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.record.Date < b.record.Date; });
 
     auto data = std::make_shared<TWorklistData>();
