@@ -5,6 +5,8 @@
 #include "EditorPageRegistry.h"
 #include "PathUtils.h"
 #include "ProjectLock.h"
+#include "PublishHooks.h"
+#include "PublishMenu.h"
 #include "StructureDelegate.h"
 #include "TAppInfoReader.h"
 #include "TBaseFrame.h"
@@ -248,8 +250,8 @@ void TformMain::createMenus()
     TmoduleMain *m = m_module;
     m_recentMenu = new QMenu(tr("Last Projects"), this);
     m_recentMenu->setObjectName(QStringLiteral("LastProjects"));
-    m_profileMenu = new QMenu(tr("Set Active Profile"), this);
-    m_profileMenu->setObjectName(QStringLiteral("SetActiveProfile"));
+    m_publishMenu = new PublishMenu(m->Act_Project_Publish, m_project.get(), this);
+    connect(m_publishMenu, &PublishMenu::activeProfileChanged, this, &TformMain::UpdateModifiedMark);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(m->Act_Project_New);
@@ -259,7 +261,7 @@ void TformMain::createMenus()
     file->addAction(m->Act_File_Save);
     file->addAction(m->Act_Project_SaveAll);
     file->addAction(m->Act_Project_Properties);
-    file->addMenu(m_profileMenu);
+    file->addMenu(m_publishMenu);
     file->addSeparator();
     file->addAction(m->Act_App_Help);
     file->addAction(m->Act_App_About);
@@ -290,6 +292,11 @@ void TformMain::createMenus()
     bar->addAction(m->Act_File_Save);
     bar->addAction(m->Act_Project_SaveAll);
     bar->addAction(m->Act_Project_Properties);
+    bar->addAction(m->Act_Project_Publish);
+    if (auto *publishButton = qobject_cast<QToolButton *>(bar->widgetForAction(m->Act_Project_Publish))) {
+        publishButton->setMenu(m_publishMenu);
+        publishButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     bar->addSeparator();
     bar->addAction(m->Act_App_Help);
     bar->addAction(m->Act_App_About);
@@ -317,6 +324,10 @@ void TformMain::connectActions()
         if (m_project->IsOpen())
             EditProjectProperties(m_project.get());
         afterCommand();
+    });
+    connect(m->Act_Project_Publish, &QAction::triggered, this, [this] {
+        if (m_project->IsOpen() && PublishHooks::current().ShowSetup)
+            PublishHooks::current().ShowSetup(this, m_project.get());
     });
     connect(m->Act_Struct_Add, &QAction::triggered, this, [this] {
         if (m_project->IsOpen() && m_project->Structure->CanAdd())
@@ -651,30 +662,7 @@ void TformMain::AddRecentProject(const QString &folder)
 
 void TformMain::RefreshProfileMenus()
 {
-    m_profileMenu->clear();
-    if (!m_project->IsOpen() || !m_project->Profiles) {
-        m_profileMenu->setEnabled(false);
-        return;
-    }
-    auto *group = new QActionGroup(m_profileMenu);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const QString active = m_project->Profiles->Active;
-    QStringList names;
-    m_project->Profiles->GetNames(names);
-    bool checked = false;
-    for (const QString &name : std::as_const(names)) {
-        QAction *a = m_profileMenu->addAction(name);
-        a->setCheckable(true);
-        // Two profiles of one name: the first is the active one.
-        a->setChecked(!checked && name == active);
-        checked = checked || name == active;
-        group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name](bool checked) {
-            m_project->Profiles->Active = checked ? name : QString();
-            UpdateModifiedMark();
-        });
-    }
-    m_profileMenu->setEnabled(!m_profileMenu->isEmpty());
+    m_publishMenu->Refresh();
 }
 
 bool TformMain::EditProjectProperties(TProject *project)

@@ -12,6 +12,7 @@ class ProjectLock;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
+class PublishMenu;
 class QTabWidget;
 class QTimer;
 class QToolButton;
@@ -114,7 +115,7 @@ private:
     QLabel *m_contentCaption = nullptr;
     QLabel *m_emptyHint = nullptr;
     QMenu *m_recentMenu = nullptr;
-    QMenu *m_profileMenu = nullptr;
+    PublishMenu *m_publishMenu = nullptr;
     QMenu *m_treeMenu = nullptr;
     QToolButton *m_pageListButton = nullptr;
     QTimer *m_idleTimer = nullptr;

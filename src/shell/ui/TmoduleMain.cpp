@@ -21,6 +21,7 @@ TmoduleMain::TmoduleMain(QObject *parent)
                                    ActCreateFolder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     Act_App_About = make(QStringLiteral("Act_App_About"), QStringLiteral("App"), tr("About"), ActAbout);
     Act_App_Quit = make(QStringLiteral("Act_App_Quit"), QStringLiteral("App"), tr("Quit"), ActQuit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Act_Project_Publish = make(QStringLiteral("Act_Project_Publish"), QStringLiteral("Project"), tr("Publish"), ActPublish);
     Act_Struct_Delete = make(QStringLiteral("Act_Struct_Delete"), QStringLiteral("Structure"), tr("Delete"), ActDelete);
     Act_App_Help = make(QStringLiteral("Act_App_Help"), QStringLiteral("App"), tr("Help"), ActHelp, QKeySequence::HelpContents);
     Act_App_Quit->setMenuRole(QAction::QuitRole);
@@ -51,7 +52,7 @@ QList<QAction *> TmoduleMain::actions() const
 {
     return {Act_Project_New, Act_Project_Open, Act_Project_SaveAll, Act_Project_Properties, Act_Struct_Add,
             Act_Struct_Properties, Act_File_Save, Act_Struct_CreateFolder, Act_App_About, Act_App_Quit,
-            Act_Struct_Delete, Act_App_Help};
+            Act_Project_Publish, Act_Struct_Delete, Act_App_Help};
 }
 
 void TmoduleMain::updateActions()
@@ -60,6 +61,7 @@ void TmoduleMain::updateActions()
     const bool open = ask(m_state.projectIsOpen);
     Act_Project_SaveAll->setEnabled(open);
     Act_Project_Properties->setEnabled(open);
+    Act_Project_Publish->setEnabled(open);
     Act_Struct_Add->setEnabled(ask(m_state.canAdd));
     Act_Struct_Properties->setEnabled(ask(m_state.canEdit));
     Act_Struct_Delete->setEnabled(ask(m_state.canEdit));

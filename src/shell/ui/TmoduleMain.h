@@ -37,6 +37,7 @@ public:
     QAction *Act_Struct_CreateFolder;
     QAction *Act_App_About;
     QAction *Act_App_Quit;
+    QAction *Act_Project_Publish;
     QAction *Act_Struct_Delete;
     QAction *Act_App_Help;
 

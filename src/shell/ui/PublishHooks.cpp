@@ -1,0 +1,7 @@
+#include "PublishHooks.h"
+
+PublishHooks &PublishHooks::current()
+{
+    static PublishHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,491 @@
+#include "AppError.h"
+#include "CollectionPublishers.h"
+#include "HtmlText.h"
+#include "ItemPublishers.h"
+#include "PublishTestSupport.h"
+#include "TPublishProgress.h"
+#include "TPublishRun.h"
+#include "TPublishRunState.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+const char *participantTemplate = "%HEADER\nH $FULLNAME\n%END\n%GROUP-HEADER\nG $MONTH $YEAR\n%END\n"
+                                  "%REPEAT\nR $DATE|$HOURS|$SUBJECT\n%END\n%GROUP-FOOTER\nF $MONTHTOTAL\n%END\n"
+                                  "%FOOTER\nE\n%END\n";
+const char *milestoneTemplate = "%HEADER\nH\n%END\n%BODY\nV=$VERSION S=$STATUS C=$CODE P=$PLANNED X=$EFFECTIVE\n"
+                                "M=$COMMENT\nSUB=$SUBMILESTONES\nREF=$REFERENCES\n%END\n%SUBMILESTONE\n"
+                                "[$VERSION $CODE]\n%END\n%FOOTER\nE\n%END\n";
+const char *roadmapTemplate = "%HEADER\nT=$TITLE S=$STATUS C=$COMMENT\n%END\n%GROUP-HEADER\nG $CATEGORY\n%END\n"
+                              "%REPEAT\nR $TYPE $ITEM|$DESCRIPTION\n%END\n%GROUP-FOOTER\n/G\n%END\n%FOOTER\nE\n%END\n";
+
+// Every milestone, section and item the run reported.
+class RecordingProgress : public TPublishProgress
+{
+public:
+    int maximum = -1;
+    int steps = 0;
+    QStringList milestones;
+    QStringList items;
+    void SetMaximum(int n) override { maximum = n; }
+    void SetMilestone(const QString &v) override { milestones.append(v); }
+    void SetSection(const QString &) override {}
+    void SetItem(const QString &name, bool advance) override
+    {
+        items.append(name);
+        steps += advance ? 1 : 0;
+    }
+};
+
+QStringList lines(const QString &text)
+{
+    QStringList result = text.split(QStringLiteral("\r\n"));
+    if (!result.isEmpty() && result.constLast().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+QString d(int y, int m, int day)
+{
+    return QLocale().toString(QDate(y, m, day), QLocale::ShortFormat);
+}
+
+} // namespace
+
+class TestPublishers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-tests")); }
+
+    void htmlText_data();
+    void htmlText();
+    void participantMonthGroups_data();
+    void participantMonthGroups();
+    void participantFilteredOrEmpty();
+    void worklistWithoutGuidNamesTheFile();
+    void missingDefaultTemplateNamesTheFile();
+    void milestonePage_data();
+    void milestonePage();
+    void roadmapGroups_data();
+    void roadmapGroups();
+    void collidingNamesAreBothKept();
+    void defaultTemplatesGiveWellFormedPages();
+
+    void runAllMilestones();
+    void runOneMilestone_data();
+    void runOneMilestone();
+    void runWithoutAreas();
+    void runMilestoneNotFound();
+    void refusesFolderThatWouldDeleteProject_data();
+    void refusesFolderThatWouldDeleteProject();
+    void outputFolderFromProfileOrProject();
+};
+
+void TestPublishers::htmlText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("escaped");
+    QTest::addColumn<QString>("withBreaks");
+    QTest::newRow("markup") << "<b>A & B</b>" << "&lt;b&gt;A &amp; B&lt;/b&gt;" << "&lt;b&gt;A &amp; B&lt;/b&gt;";
+    QTest::newRow("quotes") << "\"x\" 'y'" << "&quot;x&quot; &#39;y&#39;" << "&quot;x&quot; &#39;y&#39;";
+    QTest::newRow("placeholder") << "$DATE" << "&#36;DATE" << "&#36;DATE";
+    QTest::newRow("crlf") << "a\r\nb" << "a\r\nb" << "a<br/>b";
+    QTest::newRow("lf") << "a\nb" << "a\nb" << "a<br/>b";
+    QTest::newRow("cr") << "a\rb" << "a\rb" << "a<br/>b";
+    QTest::newRow("mixed") << "a\r\n\nb\r" << "a\r\n\nb\r" << "a<br/><br/>b<br/>";
+}
+
+void TestPublishers::htmlText()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, escaped);
+    QFETCH(QString, withBreaks);
+    QCOMPARE(HtmlText::Escape(input), escaped);
+    QCOMPARE(HtmlText::EscapeWithBreaks(input), withBreaks);
+    QCOMPARE(HtmlText::FormatHours(7.5), QStringLiteral("7.5"));
+    QCOMPARE(HtmlText::FormatHours(8), QStringLiteral("8"));
+    QCOMPARE(HtmlText::FormatHours(12.25), QStringLiteral("12.3"));
+    QCOMPARE(HtmlText::FormatHours(0.5), QStringLiteral(".5"));
+    QCOMPARE(HtmlText::FormatHours(0), QStringLiteral("0"));
+    QCOMPARE(HtmlText::SafeFileName(QStringLiteral("..")), QStringLiteral("_.."));
+    QCOMPARE(HtmlText::SafeFileName(QStringLiteral("a/b:c")), QStringLiteral("abc"));
+    QCOMPARE(HtmlText::SafeFileName(QString()), QStringLiteral("_"));
+}
+
+void TestPublishers::participantMonthGroups_data()
+{
+    QTest::addColumn<QList<int>>("order");        // indices into the four records below
+    QTest::addColumn<bool>("limit");
+    QTest::addColumn<QStringList>("expected");
+    // Records: 1 Mar 2026 (7.5), 30 Apr 2026 (8), 1 May 2026 (2), 10 Mar 2027 (1).
+    const QStringList all = {"H Ann", "G March 2026", "R " + d(2026, 3, 1) + "|7.5|Plan",
+                             "F 7.5", "G April 2026", "R " + d(2026, 4, 30) + "|8|Build", "F 8",
+                             "G May 2026", "R " + d(2026, 5, 1) + "|2|Ship", "F 2",
+                             "G March 2027", "R " + d(2027, 3, 10) + "|1|Next", "F 1", "E"};
+    QTest::newRow("stored in date order") << QList<int>{0, 1, 2, 3} << false << all;
+    QTest::newRow("stored backwards") << QList<int>{3, 2, 1, 0} << false << all;
+    QTest::newRow("stored shuffled") << QList<int>{2, 0, 3, 1} << false << all;
+    // 15 March to 2 April: only the month numbers 3 and 4 count, of any year.
+    QTest::newRow("limit between months") << QList<int>{3, 1, 2, 0} << true
+                                          << QStringList{"H Ann", "G March 2026", "R " + d(2026, 3, 1) + "|7.5|Plan",
+                                                         "F 7.5", "G April 2026", "R " + d(2026, 4, 30) + "|8|Build",
+                                                         "F 8", "G March 2027", "R " + d(2027, 3, 10) + "|1|Next",
+                                                         "F 1", "E"};
+}
+
+void TestPublishers::participantMonthGroups()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(bool, limit);
+    QFETCH(QStringList, expected);
+    PublishFixture f;
+    const QString m = uidText(f.m1);
+    const QList<PublishFixture::Work> records = {{QDate(2026, 3, 1), 7.5, "Plan", m},
+                                                 {QDate(2026, 4, 30), 8, "Build", m},
+                                                 {QDate(2026, 5, 1), 2, "Ship", m},
+                                                 {QDate(2027, 3, 10), 1, "Next", m}};
+    QList<PublishFixture::Work> stored;
+    for (int i : order)
+        stored.append(records.at(i));
+    stored.append({QDate(2026, 3, 2), 5, "Other milestone", uidText(f.m2)});
+    TParticipant *ann = f.addParticipant("Ann", stored);
+    f.participants()->TemplateText = participantTemplate;
+    f.participants()->LimitBetween = limit;
+    f.participants()->LimitFrom = DateTimeUtils::fromDate(QDate(2026, 3, 15));
+    f.participants()->LimitTo = DateTimeUtils::fromDate(QDate(2026, 4, 2));
+
+    TPublishContext c{f.site(), f.site(), f.participants(), f.profile, &f.project, f.m1, nullptr};
+    QDir().mkpath(f.site());
+    ItemPublishers::PublishParticipant(ann, c);
+    QCOMPARE(lines(PublishFixture::read(f.site() + "/Ann.html")), expected);
+}
+
+void TestPublishers::participantFilteredOrEmpty()
+{
+    PublishFixture f;
+    const QString m = uidText(f.m1);
+    // January of two years with nothing between is one group, shown with its first record.
+    TParticipant *bob = f.addParticipant("Bob <dev>", {{QDate(2007, 1, 5), 1, "b & <i>", m}, {QDate(2006, 1, 3), 2, "a", m}});
+    TParticipant *cid = f.addParticipant("Cid", {});
+    TParticipant *dan = f.addParticipant("Dan", {{QDate(2006, 1, 3), 2, "x", m}});
+    f.participants()->TemplateText = participantTemplate;
+    f.participants()->LimitParticipants = {bob->Uid(), cid->Uid()};
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.participants(), f.profile, &f.project, f.m1, nullptr};
+    CollectionPublishers::PublishItems(f.project.Participants.get(), c);
+
+    QCOMPARE(PublishFixture::files(f.site()), (QStringList{"Bob dev.html", "Cid.html"}));
+    QCOMPARE(lines(PublishFixture::read(f.site() + "/Bob dev.html")),
+             (QStringList{"H Bob &lt;dev&gt;", "G January 2006", "R " + d(2006, 1, 3) + "|2|a",
+                          "R " + d(2007, 1, 5) + "|1|b &amp; &lt;i&gt;", "F 3", "E"}));
+    QCOMPARE(lines(PublishFixture::read(f.site() + "/Cid.html")), (QStringList{"H Cid", "E"}));
+    Q_UNUSED(dan);
+}
+
+void TestPublishers::worklistWithoutGuidNamesTheFile()
+{
+    PublishFixture f;
+    TParticipant *p = f.addParticipant("Ann", {{QDate(2026, 3, 1), 1, "x", uidText(f.m1)}, {QDate(2026, 3, 2), 1, "y", "1.0"}});
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.participants(), f.profile, &f.project, f.m1, nullptr};
+    try {
+        ItemPublishers::PublishParticipant(p, c);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(p->ContentFile()), qPrintable(e.message()));
+        QVERIFY(e.message().contains("'1.0'"));
+    }
+    QVERIFY(!QFileInfo::exists(f.site() + "/Ann.html"));
+}
+
+void TestPublishers::missingDefaultTemplateNamesTheFile()
+{
+    PublishFixture f;
+    QTemporaryDir program;
+    AppFolders::initialize(program.path(), QStringLiteral("tarnwell-tests"));
+    TRoadmap *r = f.addRoadmap("Plan", {}, {});
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.roadmaps(), f.profile, &f.project, f.m1, nullptr};
+    QString message;
+    try {
+        ItemPublishers::PublishRoadmap(r, c);
+    } catch (const AppError &e) {
+        message = e.message();
+    }
+    AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-tests"));
+    QVERIFY2(message.contains("roadmaps_template.xml"), qPrintable(message));
+    // The settings' own text needs no default file.
+    f.roadmaps()->TemplateText = roadmapTemplate;
+    AppFolders::initialize(program.path(), QStringLiteral("tarnwell-tests"));
+    ItemPublishers::PublishRoadmap(r, c);
+    AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-tests"));
+    QVERIFY(QFileInfo::exists(f.site() + "/Plan.html"));
+}
+
+void TestPublishers::milestonePage_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("links");
+    QTest::addColumn<bool>("subs");
+    QTest::addColumn<QList<int>>("areas");
+    QTest::addColumn<QStringList>("expected");
+    const QString planned = d(2026, 3, 1), effective = d(2026, 4, 1);
+    const QString body = "V=1 S=In Progress C=Dawn P=" + planned + " X=" + effective;
+    QTest::newRow("links") << "1" << true << true << QList<int>{100, 101, 102, 104}
+                           << QStringList{"H", body, "M=First release",
+                                          "SUB=[<a href=\"../1.2/index.html\" target=\"_new\">1.2</a> &lt;NONE&gt;]",
+                                          "REF=<a target=\"_new\" href=\"Worklist/.\">Participants&nbsp;(/Worklist)</a><br/>"
+                                          "<a target=\"_new\" href=\"Roadmaps/.\">Roadmaps&nbsp;(/Roadmaps)</a><br/>"
+                                          "<a target=\"_new\" href=\"Specification/.\">Specification&nbsp;(/Specification)</a>",
+                                          "E"};
+    QTest::newRow("no links") << "1" << false << true << QList<int>{102, 101}
+                              << QStringList{"H", body, "M=First release", "SUB=[1.2 &lt;NONE&gt;]",
+                                             "REF=Roadmaps&nbsp;(/Roadmaps)", "E"};
+    QTest::newRow("not generated, only milestones") << "1" << true << false << QList<int>{101}
+                                                    << QStringList{"H", body, "M=First release", "SUB=Not generated.",
+                                                                   "REF=&nbsp;", "E"};
+    QTest::newRow("no sub-milestones, empty code and comment")
+        << "2.0" << true << true << QList<int>{101}
+        << QStringList{"H", "V=2.0 S=In Progress C=&lt;NONE&gt; P=" + planned + " X=" + effective, "M=&nbsp;", "SUB=",
+                       "REF=&nbsp;", "E"};
+    QTest::newRow("sub-milestone") << "1.2" << true << true << QList<int>{101}
+                                   << QStringList{"H", "V=1.2 S=In Progress C=&lt;NONE&gt; P=" + planned + " X=" + effective,
+                                                  "M=&nbsp;", "SUB=Milestone 2 is a Sub-Milestone of Milestone 1",
+                                                  "REF=&nbsp;", "E"};
+}
+
+void TestPublishers::milestonePage()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, links);
+    QFETCH(bool, subs);
+    QFETCH(QList<int>, areas);
+    QFETCH(QStringList, expected);
+    PublishFixture f;
+    const TMilestone *m = which == "1" ? f.m1 : which == "2.0" ? f.m2 : f.m12;
+    f.profile->Areas = areas;
+    f.milestones()->TemplateText = milestoneTemplate;
+    f.milestones()->IncludeLinks = links;
+    f.milestones()->IncludeSubMilestones = subs;
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.milestones(), f.profile, &f.project, m, nullptr};
+    ItemPublishers::PublishMilestone(c);
+    QCOMPARE(lines(PublishFixture::read(f.site() + "/index.html")), expected);
+
+    f.milestones()->GenerateIndex = false;
+    QFile::remove(f.site() + "/index.html");
+    ItemPublishers::PublishMilestone(c);
+    QVERIFY(!QFileInfo::exists(f.site() + "/index.html"));
+}
+
+void TestPublishers::roadmapGroups_data()
+{
+    QTest::addColumn<int>("groupBy");
+    QTest::addColumn<QStringList>("expected");
+    const QString head = "T=Plan &amp; more S=Planning C=one<br/>two<br/>three<br/>four";
+    QTest::newRow("by category") << int(TRoadmapsPublishSettings::gbCategory)
+                                 << QStringList{head, "G No Category", "R OTHER: Loose|", "/G",
+                                                "G Category: Core", "R NEW: Parser|fast", "and small", "R OTHER: Odd|",
+                                                "/G", "G Category: UI &lt;x&gt;", "R FIXED: Crash|", "R CHANGED: Menu|",
+                                                "/G", "E"};
+    QTest::newRow("by type") << int(TRoadmapsPublishSettings::gbType)
+                             << QStringList{head, "G Category: OTHER", "R Core: Odd|", "R : Loose|", "/G",
+                                            "G Category: NEW", "R Core: Parser|fast", "and small", "/G",
+                                            "G Category: FIXED", "R UI &lt;x&gt;: Crash|", "/G", "G Category: CHANGED",
+                                            "R UI &lt;x&gt;: Menu|", "/G", "E"};
+}
+
+void TestPublishers::roadmapGroups()
+{
+    QFETCH(int, groupBy);
+    QFETCH(QStringList, expected);
+    PublishFixture f;
+    TRoadmap *r = f.addRoadmap("Plan & more", "one\r\ntwo\nthree\rfour",
+                               {{"UI <x>", 3, "Crash", {}},
+                                {"Core", 1, "Parser", "fast\r\nand small"},
+                                {"UI <x>", 4, "Menu", {}},
+                                {"Core", 9, "Odd", {}},
+                                {"", QVariant(), "Loose", {}}});
+    f.roadmaps()->TemplateText = roadmapTemplate;
+    f.roadmaps()->GroupBy = groupBy;
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.roadmaps(), f.profile, &f.project, f.m1, nullptr};
+    ItemPublishers::PublishRoadmap(r, c);
+    // The output's lines end in CR LF, so a description's own line break splits its line.
+    QCOMPARE(lines(PublishFixture::read(f.site() + "/Plan & more.html")), expected);
+}
+
+void TestPublishers::collidingNamesAreBothKept()
+{
+    PublishFixture f;
+    f.addParticipant("Ann/Lee", {});
+    f.addParticipant("AnnLee", {});
+    f.addParticipant("annlee", {});
+    f.addRoadmap("Plan?", {}, {});
+    f.addRoadmap("Plan", {}, {});
+    f.profile->Milestone = f.m1->Uid();
+    TPublishRun run(f.project, *f.profile);
+    QCOMPARE(run.Execute(nullptr), TPublishRun::rsPublished);
+    QCOMPARE(PublishFixture::files(f.site() + "/1"),
+             (QStringList{"Roadmaps/Plan (2).html", "Roadmaps/Plan.html", "Worklist/AnnLee (2).html",
+                          "Worklist/AnnLee.html", "Worklist/annlee (3).html", "index.html"}));
+    QVERIFY(PublishFixture::read(f.site() + "/1/Worklist/AnnLee.html").contains("Ann/Lee"));
+}
+
+void TestPublishers::defaultTemplatesGiveWellFormedPages()
+{
+    // User text that looks like markup stays text in the default pages.
+    PublishFixture f;
+    f.m1->Comment = "<script>alert(1)</script>";
+    f.addParticipant("Eve <b>", {{QDate(2026, 3, 1), 1, "</td></tr>", uidText(f.m1)}});
+    f.addRoadmap("R&D", "line\nbreak", {{"<Core>", 1, "\"quoted\"", "a < b"}});
+    f.profile->Milestone = f.m1->Uid();
+    QCOMPARE(TPublishRun(f.project, *f.profile).Execute(nullptr), TPublishRun::rsPublished);
+    const QString index = PublishFixture::read(f.site() + "/1/index.html");
+    QVERIFY(index.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    QVERIFY(!index.contains("<script>"));
+    const QString worklist = PublishFixture::read(f.site() + "/1/Worklist/Eve b.html");
+    QVERIFY(worklist.contains("&lt;/td&gt;&lt;/tr&gt;"));
+    QVERIFY(worklist.contains("<h1>Eve &lt;b&gt;</h1>"));
+    const QString roadmap = PublishFixture::read(f.site() + "/1/Roadmaps/R&D.html");
+    QVERIFY(roadmap.contains("line<br/>break"));
+    QVERIFY(roadmap.contains("Category: &lt;Core&gt;"));
+    QVERIFY(roadmap.contains("&quot;quoted&quot;"));
+}
+
+void TestPublishers::runAllMilestones()
+{
+    PublishFixture f;
+    f.addParticipant("Ann", {{QDate(2026, 3, 1), 1, "x", uidText(f.m12)}});
+    f.addRoadmap("Plan", {}, {});
+    QDir().mkpath(f.site() + "/old/deep");
+    PublishFixture::files(f.site());
+    QFile stale(f.site() + "/old/deep/stale.html");
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    RecordingProgress progress;
+    TPublishRun run(f.project, *f.profile);
+    QCOMPARE(run.Execute(&progress), TPublishRun::rsPublished);
+    // Three milestones (1, 1.2, 2.0) times four items (Ann, 1, 2.0, Plan).
+    QCOMPARE(progress.maximum, 12);
+    QCOMPARE(progress.steps, 12);
+    QCOMPARE(progress.milestones, (QStringList{"1", "1.2", "2.0"}));
+    QCOMPARE(PublishFixture::files(f.site()),
+             (QStringList{"1.2/Roadmaps/Plan.html", "1.2/Worklist/Ann.html", "1.2/index.html", "1/Roadmaps/Plan.html",
+                          "1/Worklist/Ann.html", "1/index.html", "2.0/Roadmaps/Plan.html", "2.0/Worklist/Ann.html",
+                          "2.0/index.html"}));
+    QVERIFY(!QFileInfo::exists(f.site() + "/old"));
+    QVERIFY(PublishFixture::read(f.site() + "/1.2/Worklist/Ann.html").contains("<td>x</td>"));
+    QVERIFY(!PublishFixture::read(f.site() + "/1/Worklist/Ann.html").contains("<td>x</td>"));
+}
+
+void TestPublishers::runOneMilestone_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("milestone 1") << "1" << QStringList{"1/Roadmaps/Plan.html", "1/index.html", "2.0/keep.html"};
+    QTest::newRow("sub-milestone 1.2") << "1.2"
+                                       << QStringList{"1.2/Roadmaps/Plan.html", "1.2/index.html", "1/old.html",
+                                                      "2.0/keep.html"};
+}
+
+void TestPublishers::runOneMilestone()
+{
+    QFETCH(QString, which);
+    QFETCH(QStringList, expected);
+    PublishFixture f;
+    f.profile->Areas = {101, 102};
+    f.addRoadmap("Plan", {}, {});
+    for (const char *name : {"/top.html", "/2.0/keep.html", "/1/old.html"}) {
+        QDir().mkpath(QFileInfo(f.site() + name).path());
+        QFile file(f.site() + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    f.profile->Milestone = which == "1" ? f.m1->Uid() : f.m12->Uid();
+    RecordingProgress progress;
+    QCOMPARE(TPublishRun(f.project, *f.profile).Execute(&progress), TPublishRun::rsPublished);
+    QCOMPARE(progress.maximum, 3); // one milestone times (two milestones + one roadmap)
+    QCOMPARE(PublishFixture::files(f.site()), expected);
+}
+
+void TestPublishers::runWithoutAreas()
+{
+    PublishFixture f;
+    f.profile->Areas.clear();
+    f.addRoadmap("Plan", {}, {});
+    RecordingProgress progress;
+    QCOMPARE(TPublishRun(f.project, *f.profile).Execute(&progress), TPublishRun::rsPublished);
+    QCOMPARE(progress.maximum, 0);
+    QCOMPARE(PublishFixture::files(f.site()), QStringList());
+    QCOMPARE(QDir(f.site()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"1", "1.2", "2.0"}));
+}
+
+void TestPublishers::runMilestoneNotFound()
+{
+    PublishFixture f;
+    QDir().mkpath(f.site());
+    QFile file(f.site() + "/keep.html");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    f.profile->Milestone = QUuid::createUuid();
+    QCOMPARE(TPublishRun(f.project, *f.profile).Execute(nullptr), TPublishRun::rsMilestoneNotFound);
+    QCOMPARE(PublishFixture::files(f.site()), QStringList{"keep.html"});
+    QVERIFY(TPublishRun::NotFoundText().startsWith("One of the Milestones that should be published has not been found."));
+}
+
+void TestPublishers::refusesFolderThatWouldDeleteProject_data()
+{
+    QTest::addColumn<QString>("publishTo");
+    QTest::addColumn<bool>("allMilestones");
+    QTest::newRow("root, all") << "." << true;
+    QTest::newRow("root, one") << "./" << false;
+    QTest::newRow("blank path is the root") << "" << true;
+    QTest::newRow("parent of root") << ".." << true;
+    QTest::newRow("parent, backslashes") << "..\\" << false;
+    QTest::newRow("inside the store") << ".tws/site" << true;
+    QTest::newRow("the store") << ".tws" << false;
+}
+
+void TestPublishers::refusesFolderThatWouldDeleteProject()
+{
+    QFETCH(QString, publishTo);
+    QFETCH(bool, allMilestones);
+    PublishFixture f;
+    f.project.PublishPath.clear();
+    f.profile->PublishTo = publishTo;
+    if (!allMilestones)
+        f.profile->Milestone = f.m1->Uid();
+    f.project.SaveProject(true);
+    const QStringList before = PublishFixture::files(f.dir.path());
+    QVERIFY(!before.isEmpty());
+    try {
+        TPublishRun(f.project, *f.profile).Execute(nullptr);
+        QFAIL("publishing was not refused");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains("publish path"), qPrintable(e.message()));
+    }
+    QCOMPARE(PublishFixture::files(f.dir.path()), before);
+}
+
+void TestPublishers::outputFolderFromProfileOrProject()
+{
+    PublishFixture f;
+    QCOMPARE(TPublishRun::OutputFolder(f.project, *f.profile), f.site());
+    f.profile->PublishTo = "  ";
+    QCOMPARE(TPublishRun::OutputFolder(f.project, *f.profile), f.site());
+    f.profile->PublishTo = "..\\out\\web";
+    QCOMPARE(TPublishRun::OutputFolder(f.project, *f.profile), QDir::cleanPath(f.dir.path() + "/out/web"));
+    f.profile->PublishTo = "doc";
+    QCOMPARE(TPublishRun::OutputFolder(f.project, *f.profile), f.root() + "/doc");
+    QVERIFY(TPublishRun::CheckOutputFolder(f.project, f.root() + "/doc").isEmpty());
+    QVERIFY(TPublishRun::CheckOutputFolder(f.project, f.root() + "/.twsx").isEmpty());
+    QVERIFY(!TPublishRun::CheckOutputFolder(f.project, f.root() + "/.tws/Files").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPublishers)
+#include "tst_publishers.moc"
