@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "InputFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -13,10 +15,14 @@ bool IniFile::load(const QString &fileName)
 {
     m_fileName = fileName;
     clear();
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    m_error.clear();
+    QByteArray bytes;
+    const InputFileStatus status = ReadInputFile(fileName, bytes, &m_error);
+    if (status != InputFileStatus::Ok) {
+        if (status == InputFileStatus::Missing)
+            m_error.clear();
         return false;
-    const QByteArray bytes = f.readAll();
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

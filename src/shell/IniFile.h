@@ -17,7 +17,11 @@ public:
     explicit IniFile(const QString &fileName);
 
     const QString &fileName() const { return m_fileName; }
+    // False for a missing file and for one that cannot be read (a directory, a FIFO,
+    // no permission, too large: see ReadInputFile()); errorString() says why for the
+    // latter and is empty for a missing file. Either way the profile is empty.
     bool load(const QString &fileName);
+    const QString &errorString() const { return m_error; }
     void loadFromText(const QString &text);
     QString toText() const;
     // Writes through QSaveFile; false when the file cannot be written.
@@ -67,4 +71,5 @@ private:
     QList<Line> m_preamble;
     QList<Section> m_sections;
     bool m_crlf = false;
+    QString m_error;
 };
