@@ -33,6 +33,16 @@ bool IniFile::load(const QString &fileName)
     return true;
 }
 
+static QString quoted(const QString &v)
+{
+    if (v.isEmpty())
+        return v;
+    const QChar first = v.front(), last = v.back();
+    const bool trimmedAway = first.isSpace() || last.isSpace();
+    const bool looksQuoted = v.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && last == first;
+    return trimmedAway || looksQuoted ? QLatin1Char('"') + v + QLatin1Char('"') : v;
+}
+
 static QString unquote(QString v)
 {
     v = v.trimmed();
@@ -58,12 +68,13 @@ void IniFile::loadFromText(const QString &text)
     for (const QString &raw : std::as_const(lines)) {
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
-            m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}});
+            m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}, raw});
             current = &m_sections.last();
             continue;
         }
         Line line;
         line.text = raw;
+        line.asRead = true;
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             line.key = raw.left(eq).trimmed();
@@ -79,13 +90,16 @@ QString IniFile::toText() const
     QString out;
     auto writeLines = [&](const QList<Line> &lines) {
         for (const Line &l : lines) {
-            out += l.key.isEmpty() ? l.text : l.key + QLatin1Char('=') + l.value;
+            // Lines as read stay as they were; a written value is quoted when
+            // reading would otherwise trim or unquote it.
+            out += l.asRead || l.key.isEmpty() ? l.text : l.key + QLatin1Char('=') + quoted(l.value);
             out += nl;
         }
     };
     writeLines(m_preamble);
     for (const Section &s : m_sections) {
-        out += QLatin1Char('[') + s.name + QLatin1Char(']') + nl;
+        out += s.header.isNull() ? QLatin1Char('[') + s.name + QLatin1Char(']') : s.header;
+        out += nl;
         writeLines(s.lines);
     }
     return out;
@@ -214,12 +228,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     Section *s = findSection(section);
     if (!s) {
-        m_sections.append(Section{section, {}});
+        m_sections.append(Section{section, {}, QString()});
         s = &m_sections.last();
     }
     for (Line &l : s->lines) {
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
             l.value = clean;
+            l.asRead = false;
             return;
         }
     }

@@ -56,11 +56,13 @@ private:
         QString text;    // the raw line for comments and blank lines
         QString key;     // empty for non-key lines
         QString value;
+        bool asRead = false; // text is the line as read: written back unchanged
     };
     struct Section
     {
         QString name;
         QList<Line> lines;
+        QString header;  // the section line as read; null for a new section
     };
 
     const Section *findSection(const QString &name) const;
