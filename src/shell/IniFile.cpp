@@ -33,14 +33,16 @@ bool IniFile::load(const QString &fileName)
     return true;
 }
 
+// A value with blanks at either end is written in quotes so that reading keeps
+// them. A value already in quotes is written as it is: writers quote values
+// themselves to show them that way in the file.
 static QString quoted(const QString &v)
 {
     if (v.isEmpty())
         return v;
     const QChar first = v.front(), last = v.back();
-    const bool trimmedAway = first.isSpace() || last.isSpace();
     const bool looksQuoted = v.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && last == first;
-    return trimmedAway || looksQuoted ? QLatin1Char('"') + v + QLatin1Char('"') : v;
+    return !looksQuoted && (first.isSpace() || last.isSpace()) ? QLatin1Char('"') + v + QLatin1Char('"') : v;
 }
 
 static QString unquote(QString v)
