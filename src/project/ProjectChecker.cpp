@@ -303,7 +303,7 @@ ProjectChecker::Result ProjectChecker::Run()
             owned.insert(Xml::formatGuid(c->Item(i)->Uid()).toLower());
     }
     if (!allContentRead)
-        m_report.append(QStringLiteral("Files: not checked, a collection that owns content files could not be read"));
+        m_report.append(QStringLiteral("Files: not searched for content files of no item, a collection that owns content files could not be read"));
     else {
         const QFileInfoList files = QDir(project.FilesFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo &fi : files) {
