@@ -434,9 +434,11 @@ void TestXml::hostileDocumentsAreRefused_data()
     QTest::newRow("external entity") << head + "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n<r>&x;</r>\n"
                                      << "document type declaration (DOCTYPE) is not allowed";
     QTest::newRow("undeclared entity") << head + "<r>&nbsp;</r>\n" << "(line 2";
-    QTest::newRow("NUL in an attribute name") << head + QByteArray("<r>\n<m mile\0stone=\"1\"/>\n</r>\n", 32) << "(line 3";
+    static const char nulInName[] = "<r>\n<m mile\0stone=\"1\"/>\n</r>\n";
+    QTest::newRow("NUL in an attribute name") << head + QByteArray(nulInName, sizeof nulInName - 1) << "(line 3";
     QTest::newRow("control byte in an attribute name") << head + "<r>\n<m mile\x01stone=\"1\"/>\n</r>\n" << "(line 3";
-    QTest::newRow("NUL in text") << head + QByteArray("<r>a\0b</r>\n", 11) << "(line 2";
+    static const char nulInText[] = "<r>a\0b</r>\n";
+    QTest::newRow("NUL in text") << head + QByteArray(nulInText, sizeof nulInText - 1) << "(line 2";
 }
 
 void TestXml::hostileDocumentsAreRefused()
