@@ -1,6 +1,10 @@
 #include "ProjectChecker.h"
 
 #include "AppError.h"
+#include "InputFile.h"
+#include "IniFile.h"
+#include "RecordTable.h"
+#include "TextUtils.h"
 #include "PathUtils.h"
 #include "TDocumentsPublishSettings.h"
 #include "TParticipantsPublishSettings.h"
@@ -11,8 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+
+#include <map>
 
 namespace {
 
@@ -29,16 +36,24 @@ ProjectChecker::ProjectChecker(QString rootFolder)
 {
 }
 
-int ProjectChecker::Run(QTextStream &out)
+int ProjectChecker::Run(QTextStream &out, QTextStream &err)
 {
     const Result r = Run();
+    // Names and values come from the files: control characters are shown, never
+    // printed raw, so no line can hide a NUL or break in two.
+    if (r == NoProject) {
+        for (const QString &line : m_problems)
+            err << "tarnwell: " << EscapeControlCharacters(line) << '\n';
+        err.flush();
+        return r;
+    }
     for (const QString &line : m_report)
-        out << line << '\n';
+        out << EscapeControlCharacters(line) << '\n';
     for (const QString &line : m_problems)
-        out << "problem: " << line << '\n';
+        out << "problem: " << EscapeControlCharacters(line) << '\n';
     if (r == Sound)
         out << "The project is sound.\n";
-    else if (r == ProblemsFound)
+    else
         out << m_problems.size() << (m_problems.size() == 1 ? " problem found.\n" : " problems found.\n");
     out.flush();
     return r;
@@ -59,24 +74,50 @@ ProjectChecker::Result ProjectChecker::Run()
     project.SetRootFolder(m_root);
     auto path = [&](const QString &name) { return JoinPath(store, name); };
 
-    // Every XML file must parse before its content is looked at.
+    // Every XML file must be readable and parse before its content is looked at.
     QSet<QString> broken;
+    std::map<QString, XmlDocument> parsed;
     QStringList xmlFiles{TProject::ProjectFileName(), QStringLiteral("publish.xml"), QStringLiteral("folders.xml")};
     for (TBaseStructItems *c : project.FileCollections())
         xmlFiles.append(c->FileName());
     xmlFiles.append(QStringLiteral(".tree"));
+    QSet<QString> present;
     for (const QString &name : xmlFiles) {
-        if (!QFileInfo::exists(path(name)))
+        QByteArray bytes;
+        QString reason;
+        const InputFileStatus status = ReadInputFile(path(name), bytes, &reason);
+        if (status == InputFileStatus::Missing)
             continue;
+        present.insert(name);
+        if (status == InputFileStatus::Failed) {
+            broken.insert(name);
+            m_problems.append(QStringLiteral("%1: cannot be read: it %2").arg(name, reason));
+            continue;
+        }
         try {
-            XmlDocument::load(path(name));
+            parsed.emplace(name, XmlDocument::parse(bytes, name));
         } catch (const AppError &e) {
             broken.insert(name);
             m_problems.append(QStringLiteral("%1: not well-formed: %2").arg(name, e.message()));
         }
     }
+    const QHash<QString, QString> expectedRoots{{TProject::ProjectFileName(), QStringLiteral("twproject")},
+                                                {QStringLiteral("publish.xml"), QStringLiteral("profiles")},
+                                                {QStringLiteral("folders.xml"), QStringLiteral("folders")},
+                                                {QStringLiteral(".tree"), QStringLiteral("tree")}};
+    for (auto it = expectedRoots.cbegin(); it != expectedRoots.cend(); ++it) {
+        const auto doc = parsed.find(it.key());
+        if (doc != parsed.end() && doc->second.root()->name() != it.value())
+            m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>%4")
+                                  .arg(it.key(), doc->second.root()->name(), it.value(),
+                                       it.key() == TProject::ProjectFileName() ? QString()
+                                                                               : QStringLiteral("; nothing in it is read")));
+    }
+    for (const auto &[name, doc] : parsed)
+        checkGuidAttributes(name, doc);
+
     auto tryLoad = [&](const QString &name, auto &&load) {
-        if (broken.contains(name) || !QFileInfo::exists(path(name)))
+        if (broken.contains(name) || !present.contains(name))
             return false;
         try {
             load();
@@ -89,10 +130,10 @@ ProjectChecker::Result ProjectChecker::Run()
     };
 
     tryLoad(TProject::ProjectFileName(), [&] { project.ReadProjectDocument(XmlDocument::load(path(TProject::ProjectFileName()))); });
-    project.Styles->LoadFromIni(path(QStringLiteral("styles.ini")));
+    checkStyles(path(QStringLiteral("styles.ini")));
     const bool foldersRead = tryLoad(QStringLiteral("folders.xml"), [&] {
         project.Folders->LoadFromFile(path(QStringLiteral("folders.xml")));
-        const XmlDocument doc = XmlDocument::load(path(QStringLiteral("folders.xml")));
+        const XmlDocument &doc = parsed.at(QStringLiteral("folders.xml"));
         for (const XmlNode *e : doc.root()->elements(QStringLiteral("folder"))) {
             if (!e->hasAttribute(QStringLiteral("collection")))
                 continue;
@@ -102,13 +143,13 @@ ProjectChecker::Result ProjectChecker::Run()
                                       .arg(Xml::readText(e, QStringLiteral("name")), e->attribute(QStringLiteral("collection"))));
         }
     });
-    if (foldersRead || !QFileInfo::exists(path(QStringLiteral("folders.xml"))))
+    if (foldersRead || !present.contains(QStringLiteral("folders.xml")))
         m_report.append(QStringLiteral("folders.xml: %1 folders").arg(project.Folders->Count()));
 
     QSet<const TBaseStructItems *> readCollections;
     for (TBaseStructItems *c : project.FileCollections()) {
         const QString name = c->FileName();
-        if (!QFileInfo::exists(path(name))) {
+        if (!present.contains(name)) {
             m_report.append(QStringLiteral("%1: missing, 0 items").arg(name));
             readCollections.insert(c);
             continue;
@@ -118,7 +159,7 @@ ProjectChecker::Result ProjectChecker::Run()
             continue;
         }
         readCollections.insert(c);
-        const XmlDocument doc = XmlDocument::load(path(name));
+        const XmlDocument &doc = parsed.at(name);
         if (doc.root()->name() != c->GetRootElement())
             m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>; its items are ignored")
                                   .arg(name, doc.root()->name(), c->GetRootElement()));
@@ -179,6 +220,20 @@ ProjectChecker::Result ProjectChecker::Run()
             && !project.Participants->FindByUid(doc->AuthorUid))
             m_problems.append(QStringLiteral("%1: %2 names the author %3, who is no participant")
                                   .arg(file, describe(item), Xml::formatGuid(doc->AuthorUid)));
+    }
+
+    if (!foldersRead) {
+        int inFolders = 0;
+        for (const TBaseStructItem *item : items)
+            if (!item->FolderUid().isNull())
+                ++inFolders;
+        if (inFolders > 0)
+            m_problems.append(QStringLiteral("folders.xml: %1, but %2 %3 in a folder; the tree shows %4 outside any folder")
+                                  .arg(present.contains(QStringLiteral("folders.xml")) ? QStringLiteral("could not be read")
+                                                                                       : QStringLiteral("missing"))
+                                  .arg(inFolders)
+                                  .arg(inFolders == 1 ? QStringLiteral("item is") : QStringLiteral("items are"))
+                                  .arg(inFolders == 1 ? QStringLiteral("it") : QStringLiteral("them")));
     }
 
     if (foldersRead) {
@@ -248,7 +303,7 @@ ProjectChecker::Result ProjectChecker::Run()
             owned.insert(Xml::formatGuid(c->Item(i)->Uid()).toLower());
     }
     if (!allContentRead)
-        m_report.append(QStringLiteral("Files: not checked, a collection that owns content files could not be read"));
+        m_report.append(QStringLiteral("Files: not searched for content files of no item, a collection that owns content files could not be read"));
     else {
         const QFileInfoList files = QDir(project.FilesFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo &fi : files) {
@@ -260,5 +315,149 @@ ProjectChecker::Result ProjectChecker::Run()
         }
     }
 
+    checkContentFiles(project, readCollections);
+    checkEditorsList(path(QStringLiteral(".editors")), project, items);
+
     return m_problems.isEmpty() ? Sound : ProblemsFound;
+}
+
+void ProjectChecker::checkGuidAttributes(const QString &fileName, const XmlDocument &doc)
+{
+    // References are GUIDs; anything else reads as "none" and silently breaks the link.
+    // (A bad "uid" or folder "guid" is reported where the item or folder is read.)
+    static const QStringList names{QStringLiteral("milestone"), QStringLiteral("folder-guid"), QStringLiteral("parent"),
+                                   QStringLiteral("author")};
+    std::vector<const XmlNode *> pending{doc.root()};
+    while (!pending.empty()) {
+        const XmlNode *e = pending.back();
+        pending.pop_back();
+        for (const auto &child : e->children())
+            if (child->isElement())
+                pending.push_back(child.get());
+        for (const XmlNode::Attribute &a : e->attributes()) {
+            if (!names.contains(a.name) || a.value.trimmed().isEmpty() || !Xml::parseGuid(a.value).isNull()
+                || a.value.trimmed() == Xml::formatGuid(QUuid()))
+                continue;
+            QString caption = Xml::readText(e, QStringLiteral("title"));
+            if (caption.isEmpty())
+                caption = Xml::readText(e, QStringLiteral("name"));
+            if (caption.isEmpty())
+                caption = e->attribute(QStringLiteral("name"), e->attribute(QStringLiteral("version")));
+            m_problems.append(QStringLiteral("%1: <%2>%3: %4=\"%5\" is not a GUID (it reads as none)")
+                                  .arg(fileName, e->name(),
+                                       caption.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(caption), a.name,
+                                       a.value));
+        }
+    }
+}
+
+void ProjectChecker::checkStyles(const QString &fileName)
+{
+    QByteArray bytes;
+    QString reason;
+    const InputFileStatus status = ReadInputFile(fileName, bytes, &reason);
+    if (status == InputFileStatus::Missing)
+        return;
+    if (status == InputFileStatus::Failed) {
+        m_problems.append(QStringLiteral("styles.ini: cannot be read: it %1").arg(reason));
+        return;
+    }
+    if (bytes.contains('\0')) {
+        m_problems.append(QStringLiteral("styles.ini: holds NUL bytes; it is no text file"));
+        return;
+    }
+    IniFile ini;
+    ini.loadFromText(QString::fromUtf8(bytes));
+    const QStringList lines = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    int bad = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
+            || (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) || t.indexOf(QLatin1Char('=')) > 0)
+            continue;
+        if (++bad <= 5)
+            m_problems.append(QStringLiteral("styles.ini: line %1 is neither a section, a key nor a comment: \"%2\"")
+                                  .arg(i + 1).arg(t.left(80)));
+    }
+    if (bad > 5)
+        m_problems.append(QStringLiteral("styles.ini: %1 more such lines").arg(bad - 5));
+    m_report.append(QStringLiteral("styles.ini: %1 styles").arg(ini.sections().size()));
+}
+
+void ProjectChecker::checkContentFiles(const TProject &project, const QSet<const TBaseStructItems *> &readCollections)
+{
+    // The content formats this library knows by the item's editor.
+    static const QHash<QString, QString> roots{{QStringLiteral("TfrmTaskList"), QStringLiteral("tasks")},
+                                               {QStringLiteral("TfrmIssueList"), QStringLiteral("issues")},
+                                               {QStringLiteral("TfrmCodeReview"), QStringLiteral("reviews")},
+                                               {QStringLiteral("TfrmParticipant"), QStringLiteral("records")},
+                                               {QStringLiteral("TfrmRoadmap"), QStringLiteral("records")}};
+    int checked = 0;
+    for (TBaseStructItems *c : project.ContentCollections()) {
+        if (!readCollections.contains(c))
+            continue;
+        for (int i = 0; i < c->Count(); ++i) {
+            const TBaseStructItem *item = c->Item(i);
+            const QString name = QStringLiteral("Files/") + Xml::formatGuid(item->Uid());
+            QByteArray bytes;
+            QString reason;
+            const InputFileStatus status = ReadInputFile(item->ContentFile(), bytes, &reason);
+            if (status == InputFileStatus::Missing)
+                continue;
+            ++checked;
+            if (status == InputFileStatus::Failed) {
+                m_problems.append(QStringLiteral("%1: content of %2 cannot be read: it %3").arg(name, describe(item), reason));
+                continue;
+            }
+            const QString root = roots.value(item->EditorClass());
+            if (root.isEmpty() || bytes.isEmpty())
+                continue;
+            try {
+                if (root == QLatin1String("records")) {
+                    RecordTable::fromBytes(bytes, name);
+                } else {
+                    const XmlDocument doc = XmlDocument::parse(bytes, name);
+                    if (doc.root()->name() != root)
+                        m_problems.append(QStringLiteral("%1: content of %2 has the root element <%3> instead of <%4>")
+                                              .arg(name, describe(item), doc.root()->name(), root));
+                }
+            } catch (const AppError &e) {
+                m_problems.append(QStringLiteral("%1: content of %2 cannot be read: %3").arg(name, describe(item), e.message()));
+            }
+        }
+    }
+    m_report.append(QStringLiteral("Files: %1 content %2 checked").arg(checked).arg(checked == 1 ? QStringLiteral("file") : QStringLiteral("files")));
+}
+
+void ProjectChecker::checkEditorsList(const QString &fileName, const TProject &project,
+                                      const QList<TBaseStructItem *> &items)
+{
+    Q_UNUSED(project);
+    QByteArray bytes;
+    QString reason;
+    const InputFileStatus status = ReadInputFile(fileName, bytes, &reason);
+    if (status == InputFileStatus::Missing)
+        return;
+    if (status == InputFileStatus::Failed) {
+        m_problems.append(QStringLiteral(".editors: cannot be read: it %1").arg(reason));
+        return;
+    }
+    QSet<QUuid> known;
+    for (const TBaseStructItem *item : items)
+        known.insert(item->Uid());
+    const QStringList lines = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    int pages = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QUuid uid = Xml::parseGuid(line);
+        if (uid.isNull())
+            m_problems.append(QStringLiteral(".editors: line %1 \"%2\" is not a GUID").arg(i + 1).arg(line.left(80)));
+        else if (!known.contains(uid))
+            m_problems.append(QStringLiteral(".editors: line %1 names the item %2, which does not exist").arg(i + 1).arg(line));
+        else
+            ++pages;
+    }
+    m_report.append(QStringLiteral(".editors: %1 open %2").arg(pages).arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 class QTextStream;
+class TBaseStructItem;
+class TBaseStructItems;
+class TProject;
+class XmlDocument;
 
 // Reads a project without a window and reports what a version-control merge can
-// break: files that are not well-formed, references (milestone, author, folder,
-// profile selections) that resolve to nothing, duplicate uids and content files no
-// item owns. Changes nothing on disk.
+// break: files that cannot be read or are not well-formed, wrong root elements,
+// references (milestone, author, folder, profile selections) that are no GUIDs or
+// resolve to nothing, duplicate uids, "styles.ini", ".editors", the content files
+// and content files no item owns. Changes nothing on disk.
 class ProjectChecker
 {
 public:
@@ -17,14 +24,20 @@ public:
     explicit ProjectChecker(QString rootFolder);
 
     Result Run();
-    // Run() and print the report and the problems, one line each.
-    int Run(QTextStream &out);
+    // Run() and print the report and the problems to out, one line each, with
+    // control characters escaped; "no project" goes to err.
+    int Run(QTextStream &out, QTextStream &err);
 
     // One line per collection file: how many items were read.
     const QStringList &Report() const { return m_report; }
     const QStringList &Problems() const { return m_problems; }
 
 private:
+    void checkGuidAttributes(const QString &fileName, const XmlDocument &doc);
+    void checkStyles(const QString &fileName);
+    void checkContentFiles(const TProject &project, const QSet<const TBaseStructItems *> &readCollections);
+    void checkEditorsList(const QString &fileName, const TProject &project, const QList<TBaseStructItem *> &items);
+
     QString m_root;
     QStringList m_report;
     QStringList m_problems;

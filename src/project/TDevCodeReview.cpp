@@ -1,11 +1,11 @@
 #include "TDevCodeReview.h"
 
+#include "InputFile.h"
 #include "ItemStatus.h"
 #include "PathUtils.h"
 #include "TPublishTemplate.h"
 #include "XmlValues.h"
 
-#include <QFile>
 
 QString TDevCodeReview::SourceFile(const QString &base) const
 {
@@ -18,10 +18,10 @@ QString TDevCodeReview::SourceFile(const QString &base) const
 void TDevCodeReview::LoadSource(const QString &base, QStringList &lines) const
 {
     lines.clear();
-    QFile file(SourceFile(base));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadInputFile(SourceFile(base), bytes) != InputFileStatus::Ok)
         return;
-    lines = TPublishTemplate::SplitLines(TPublishTemplate::DecodeText(file.readAll()));
+    lines = TPublishTemplate::SplitLines(TPublishTemplate::DecodeText(bytes));
 }
 
 QString TDevCodeReview::GetColumnText() const

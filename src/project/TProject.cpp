@@ -1,6 +1,7 @@
 #include "TProject.h"
 
 #include "AppError.h"
+#include "InputFile.h"
 #include "PathUtils.h"
 #include "TProjectHost.h"
 #include "UserInteraction.h"
@@ -223,10 +224,10 @@ void TProject::ReadProjectDocument(const XmlDocument &doc)
 
 QStringList TProject::ReadLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadInputFile(fileName, bytes) != InputFileStatus::Ok)
         return {};
-    return TPublishTemplate::SplitLines(QString::fromUtf8(file.readAll()));
+    return TPublishTemplate::SplitLines(QString::fromUtf8(bytes));
 }
 
 void TProject::WriteLines(const QString &fileName, const QStringList &lines)

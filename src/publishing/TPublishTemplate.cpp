@@ -1,6 +1,7 @@
 #include "TPublishTemplate.h"
 
 #include "AppError.h"
+#include "InputFile.h"
 #include "XmlDocument.h"
 
 #include <QCoreApplication>
@@ -54,10 +55,11 @@ QString TPublishTemplate::Text() const
 
 void TPublishTemplate::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QCoreApplication::translate("Publish", "Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    SetText(DecodeText(file.readAll()));
+    QByteArray bytes;
+    QString reason;
+    if (ReadInputFile(fileName, bytes, &reason) != InputFileStatus::Ok)
+        throw AppError(QCoreApplication::translate("Publish", "Cannot open file \"%1\". %2").arg(fileName, reason));
+    SetText(DecodeText(bytes));
 }
 
 int TPublishTemplate::IndexOfParam(const QString &name) const

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "InputFile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -13,10 +15,14 @@ bool IniFile::load(const QString &fileName)
 {
     m_fileName = fileName;
     clear();
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    m_error.clear();
+    QByteArray bytes;
+    const InputFileStatus status = ReadInputFile(fileName, bytes, &m_error);
+    if (status != InputFileStatus::Ok) {
+        if (status == InputFileStatus::Missing)
+            m_error.clear();
         return false;
-    const QByteArray bytes = f.readAll();
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -25,6 +31,18 @@ bool IniFile::load(const QString &fileName)
         text.remove(0, 1);
     loadFromText(text);
     return true;
+}
+
+// A value with blanks at either end is written in quotes so that reading keeps
+// them. A value already in quotes is written as it is: writers quote values
+// themselves to show them that way in the file.
+static QString quoted(const QString &v)
+{
+    if (v.isEmpty())
+        return v;
+    const QChar first = v.front(), last = v.back();
+    const bool looksQuoted = v.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && last == first;
+    return !looksQuoted && (first.isSpace() || last.isSpace()) ? QLatin1Char('"') + v + QLatin1Char('"') : v;
 }
 
 static QString unquote(QString v)
@@ -52,12 +70,13 @@ void IniFile::loadFromText(const QString &text)
     for (const QString &raw : std::as_const(lines)) {
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
-            m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}});
+            m_sections.append(Section{trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed(), {}, raw});
             current = &m_sections.last();
             continue;
         }
         Line line;
         line.text = raw;
+        line.asRead = true;
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (eq > 0 && !trimmed.startsWith(QLatin1Char(';'))) {
             line.key = raw.left(eq).trimmed();
@@ -73,13 +92,16 @@ QString IniFile::toText() const
     QString out;
     auto writeLines = [&](const QList<Line> &lines) {
         for (const Line &l : lines) {
-            out += l.key.isEmpty() ? l.text : l.key + QLatin1Char('=') + l.value;
+            // Lines as read stay as they were; a written value is quoted when
+            // reading would otherwise trim or unquote it.
+            out += l.asRead || l.key.isEmpty() ? l.text : l.key + QLatin1Char('=') + quoted(l.value);
             out += nl;
         }
     };
     writeLines(m_preamble);
     for (const Section &s : m_sections) {
-        out += QLatin1Char('[') + s.name + QLatin1Char(']') + nl;
+        out += s.header.isNull() ? QLatin1Char('[') + s.name + QLatin1Char(']') : s.header;
+        out += nl;
         writeLines(s.lines);
     }
     return out;
@@ -208,12 +230,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     Section *s = findSection(section);
     if (!s) {
-        m_sections.append(Section{section, {}});
+        m_sections.append(Section{section, {}, QString()});
         s = &m_sections.last();
     }
     for (Line &l : s->lines) {
         if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
             l.value = clean;
+            l.asRead = false;
             return;
         }
     }

@@ -17,7 +17,11 @@ public:
     explicit IniFile(const QString &fileName);
 
     const QString &fileName() const { return m_fileName; }
+    // False for a missing file and for one that cannot be read (a directory, a FIFO,
+    // no permission, too large: see ReadInputFile()); errorString() says why for the
+    // latter and is empty for a missing file. Either way the profile is empty.
     bool load(const QString &fileName);
+    const QString &errorString() const { return m_error; }
     void loadFromText(const QString &text);
     QString toText() const;
     // Writes through QSaveFile; false when the file cannot be written.
@@ -52,11 +56,13 @@ private:
         QString text;    // the raw line for comments and blank lines
         QString key;     // empty for non-key lines
         QString value;
+        bool asRead = false; // text is the line as read: written back unchanged
     };
     struct Section
     {
         QString name;
         QList<Line> lines;
+        QString header;  // the section line as read; null for a new section
     };
 
     const Section *findSection(const QString &name) const;
@@ -67,4 +73,5 @@ private:
     QList<Line> m_preamble;
     QList<Section> m_sections;
     bool m_crlf = false;
+    QString m_error;
 };

@@ -358,10 +358,7 @@ RecordTable RecordTable::fromBytes(const QByteArray &bytes, const QString &sourc
 
 RecordTable RecordTable::load(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
-    return fromBytes(file.readAll(), fileName);
+    return fromBytes(ReadXmlFile(fileName), fileName);
 }
 
 void RecordTable::save(const QString &fileName) const

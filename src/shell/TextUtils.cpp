@@ -1,5 +1,7 @@
 #include "TextUtils.h"
 
+#include <algorithm>
+
 bool MatchWildcard(const QString &pattern, const QString &text)
 {
     // Iterative glob match with single-star backtracking: linear in practice and
@@ -89,4 +91,29 @@ QString Replicate(const QString &text, int count)
     if (count < 0)
         return QString();
     return text.repeated(count + 1);
+}
+
+QString EscapeControlCharacters(const QString &text)
+{
+    auto isControl = [](char16_t u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return isControl(c.unicode()); }))
+        return text;
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!isControl(u)) {
+            result.append(c);
+            continue;
+        }
+        switch (u) {
+        case 0: result.append(QLatin1String("\\0")); break;
+        case '\t': result.append(QLatin1String("\\t")); break;
+        case '\n': result.append(QLatin1String("\\n")); break;
+        case '\r': result.append(QLatin1String("\\r")); break;
+        default:
+            result.append(QLatin1String("\\x") + QString::number(uint(u), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+        }
+    }
+    return result;
 }

@@ -13,3 +13,7 @@ int FindWholeWord(const QString &word, const QString &text, int start = 1);
 QString ReplaceWholeWord(const QString &word, const QString &replacement, const QString &text, bool all);
 // text repeated count + 1 times; a negative count gives "".
 QString Replicate(const QString &text, int count);
+// text for a one-line message: control characters (NUL, tabs, line breaks, DEL
+// and the other C0/C1 codes) become visible escapes such as "\0", "\t", "\x1B",
+// so nothing of a hostile name vanishes or breaks the line.
+QString EscapeControlCharacters(const QString &text);

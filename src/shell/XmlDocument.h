@@ -24,8 +24,13 @@ public:
     void setDeclaredEncoding(const QString &encoding) { m_encoding = encoding; }
 
     // Parses bytes; errors raise AppError naming sourceName, line and column.
+    // Refused as well: a document type declaration (and with it every entity
+    // declaration), elements nested deeper than 256 levels and names holding
+    // control characters. Whitespace between elements is layout; an element whose
+    // whole content is blanks keeps them as its text.
     static XmlDocument parse(const QByteArray &bytes, const QString &sourceName);
-    // Reads a file; "Unable to open <file>" when it is missing or unreadable.
+    // Reads a file (ReadXmlFile()); "Unable to open <file>[: reason]" when it is
+    // missing, unreadable or no regular file.
     static XmlDocument load(const QString &fileName);
     // Like parse() and load(), but each child element of the root goes to
     // onRecord as soon as its end tag is read and is then dropped: a file of many
@@ -54,5 +59,9 @@ XmlDocument NewXmlDocument(const QString &rootName);
 // The parsed file; raises AppError with "Unable to open <%s>" for a missing file,
 // "No Root Element found!" for a file without root, or the parser's message.
 XmlDocument LoadXmlDocument(const QString &fileName);
+// The bytes of a file read as ReadInputFile() does; raises AppError with
+// "Unable to open <%s>" for a missing file and "Unable to open <%s>: reason" when
+// it is no regular file, unreadable or too large.
+QByteArray ReadXmlFile(const QString &fileName);
 // Writes bytes to fileName through QSaveFile; raises AppError on failure.
 void WriteFileAtomically(const QString &fileName, const QByteArray &bytes);

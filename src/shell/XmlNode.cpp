@@ -9,6 +9,22 @@ XmlNode::XmlNode(Kind kind, QString nameOrValue)
         m_value = std::move(nameOrValue);
 }
 
+XmlNode::~XmlNode()
+{
+    // Unique pointers would free the tree by recursion as deep as the tree; a
+    // worklist of detached children keeps the stack flat.
+    if (m_children.empty())
+        return;
+    std::vector<std::unique_ptr<XmlNode>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<XmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
+
 bool XmlNode::hasAttribute(const QString &name) const
 {
     for (const Attribute &a : m_attributes)

@@ -19,6 +19,8 @@ public:
     };
 
     explicit XmlNode(Kind kind, QString nameOrValue = QString());
+    // Frees the subtree without recursion, however deep it is.
+    ~XmlNode();
     XmlNode(const XmlNode &) = delete;
     XmlNode &operator=(const XmlNode &) = delete;
 

@@ -7,16 +7,15 @@
 #include "PublishCommands.h"
 #include "ErrorReportingApplication.h"
 #include "TAppInfoReader.h"
+#include "TarnwellCommandLine.h"
 #include "TformMain.h"
 #include "TmoduleMain.h"
 #include "WidgetUserInteraction.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 #include <cstdio>
-#include <cstdlib>
 
 static bool haveDisplay()
 {
@@ -25,69 +24,66 @@ static bool haveDisplay()
 }
 
 // "tarnwell --check ROOT": reads the project without a window and reports problems.
-static int runCheck(int argc, char **argv)
+static int runCheck(int argc, char **argv, const QString &root)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tarnwell --check PROJECT_ROOT\n");
-        return 2;
-    }
+    TarnwellCommandLine::applyApplicationNames();
     AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
     QTextStream out(stdout);
-    return ProjectChecker(QDir(QString::fromLocal8Bit(argv[2])).absolutePath()).Run(out);
+    QTextStream err(stderr);
+    return ProjectChecker(QDir(root).absolutePath()).Run(out, err);
 }
 
 // "tarnwell --publish ROOT [--profile NAME]": publishes without a window.
-static int runPublish(int argc, char **argv)
+static int runPublish(int argc, char **argv, const QString &root, const QString &profile)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const bool withProfile = args.size() == 5 && args.at(3) == QLatin1String("--profile");
-    if (args.size() != 3 && !withProfile) {
-        std::fprintf(stderr, "usage: tarnwell --publish PROJECT_ROOT [--profile NAME]\n");
-        return 2;
-    }
+    TarnwellCommandLine::applyApplicationNames();
     AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
     QTextStream err(stderr);
-    return RunPublishCommand(args.at(2), withProfile ? args.at(4) : QString(), err);
+    return RunPublishCommand(root, profile, err);
 }
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && qstrcmp(argv[1], "--check") == 0)
-        return runCheck(argc, argv);
-    if (argc >= 2 && qstrcmp(argv[1], "--publish") == 0)
-        return runPublish(argc, argv);
+    // The forms that need no window are told apart before anything needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const TarnwellCommandLine commandLine = TarnwellCommandLine::parse(arguments);
+    switch (commandLine.mode) {
+    case TarnwellCommandLine::Invalid:
+        std::fprintf(stderr, "tarnwell: %s\nSee \"tarnwell --help\" for the forms it takes.\n",
+                     qPrintable(commandLine.error));
+        return 2;
+    case TarnwellCommandLine::ShowHelp:
+        std::fputs(qPrintable(TarnwellCommandLine::helpText()), stdout);
+        return 0;
+    case TarnwellCommandLine::ShowVersion: {
+        QCoreApplication app(argc, argv);
+        TAppInfoReader::initialize(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("metainf")));
+        std::printf("%s\n", qPrintable(TarnwellCommandLine::versionText()));
+        return 0;
+    }
+    case TarnwellCommandLine::Check:
+        return runCheck(argc, argv, commandLine.projectRoot);
+    case TarnwellCommandLine::Publish:
+        return runPublish(argc, argv, commandLine.projectRoot, commandLine.profile);
+    case TarnwellCommandLine::OpenWindow:
+        break;
+    }
+
     if (!haveDisplay()) {
         std::fprintf(stderr, "tarnwell: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                             "Start it from a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n");
+                             "Start it from a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n"
+                             "See \"tarnwell --help\" for the forms that need no window.\n");
         return 2;
     }
     ErrorReportingApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TW_VERSION));
-
     TAppInfoReader::initialize(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("metainf")));
+    // The taskbar text is the application title.
+    TarnwellCommandLine::applyApplicationNames();
     AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tarnwell, a workbench that documents and steers a software project."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    // Handled before the application starts (runCheck); listed here for --help.
-    parser.addOption(QCommandLineOption(QStringLiteral("check"),
-                                        QStringLiteral("Check the project in ROOT without a window and exit."),
-                                        QStringLiteral("ROOT")));
-    parser.addOption(QCommandLineOption(QStringLiteral("publish"),
-                                        QStringLiteral("Publish the project in ROOT without a window and exit "
-                                                       "(0 published, 1 failed, 2 no project or profile)."),
-                                        QStringLiteral("ROOT")));
-    parser.addOption(QCommandLineOption(QStringLiteral("profile"),
-                                        QStringLiteral("With --publish: the profile to publish (default: the active one)."),
-                                        QStringLiteral("NAME")));
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project root folder to open."),
-                                 QStringLiteral("[PROJECT_ROOT]"));
-    parser.process(app);
 
     RegisterEditorPages();
     PublishCommands::RegisterPublishCommands();
@@ -99,8 +95,8 @@ int main(int argc, char **argv)
     TmoduleMain module;
     TformMain window(&module);
     interaction.setParentWidget(&window);
-    if (!parser.positionalArguments().isEmpty())
-        window.setStartupProject(QDir(parser.positionalArguments().constFirst()).absolutePath());
+    if (!commandLine.projectRoot.isEmpty())
+        window.setStartupProject(QDir(commandLine.projectRoot).absolutePath());
     window.show();
     const int rc = app.exec();
     UserInteraction::install(nullptr);

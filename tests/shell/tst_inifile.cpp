@@ -15,6 +15,7 @@ private slots:
     void newFileAndSections();
     void missingFileIsEmpty();
     void legacyBytesSurvive();
+    void savingKeepsEveryValue();
 };
 
 static const QString windowsIni = QStringLiteral(TW_SOURCE_DIR "/tests/shell/data/windows.ini");
@@ -106,6 +107,30 @@ void TestIniFile::legacyBytesSurvive()
     TestFiles::write(tmp.filePath("l.ini"), "[s]\nname=Gr\xf6\xdf" "e\n");
     const IniFile ini(tmp.filePath("l.ini"));
     QCOMPARE(ini.readString("s", "name"), QString::fromUtf8("Größe"));
+}
+
+// Found by fuzzing: saving wrote a quoted value without its quotes, so its
+// blanks were lost on the next read.
+void TestIniFile::savingKeepsEveryValue()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("w.ini");
+    QFile::copy(windowsIni, file);
+    IniFile ini(file);
+    ini.writeString("Info", "padded", "  two blanks each side  ");
+    ini.writeString("Info", "inQuotes", "\"quoted\""); // shown in quotes, read without
+    QVERIFY(ini.saveAs(tmp.filePath("again.ini")));
+    const IniFile back(tmp.filePath("again.ini"));
+    for (const QString &section : ini.sections())
+        for (const QString &key : ini.keys(section))
+            if (key != QLatin1String("inQuotes"))
+                QCOMPARE(back.readString(section, key), ini.readString(section, key));
+    QCOMPARE(back.readString("Info", "quoted"), QStringLiteral("  spaced  "));
+    QCOMPARE(back.readString("Info", "padded"), QStringLiteral("  two blanks each side  "));
+    QCOMPARE(back.readString("Info", "inQuotes"), QStringLiteral("quoted"));
+    // Lines nobody changed stay as they were.
+    const IniFile untouched(file);
+    QCOMPARE(untouched.toText().toUtf8(), TestFiles::read(windowsIni));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

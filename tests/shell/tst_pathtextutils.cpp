@@ -24,6 +24,8 @@ private slots:
     void replaceWholeWord();
     void replicate();
     void deleteFilesByExtAndClearFolder();
+    void escapeControlCharacters_data();
+    void escapeControlCharacters();
 };
 
 void TestPathTextUtils::joinPath_data()
@@ -184,6 +186,25 @@ void TestPathTextUtils::deleteFilesByExtAndClearFolder()
     ClearFolder(root);
     QVERIFY(QDir(root).exists());
     QVERIFY(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+void TestPathTextUtils::escapeControlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "milestone" << "milestone";
+    QTest::newRow("NUL") << QString::fromLatin1("mile\0stone", 10) << "mile\\0stone";
+    QTest::newRow("breaks and tab") << "a\r\nb\tc" << "a\\r\\nb\\tc";
+    QTest::newRow("escape and DEL") << "\x1B[31m\x7F" << "\\x1B[31m\\x7F";
+    QTest::newRow("C1 control") << QString(QChar(0x85)) << "\\x85";
+    QTest::newRow("letters stay") << QString::fromUtf8("Größe 尺寸") << QString::fromUtf8("Größe 尺寸");
+}
+
+void TestPathTextUtils::escapeControlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(EscapeControlCharacters(text), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPathTextUtils)

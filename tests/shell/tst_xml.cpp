@@ -1,10 +1,17 @@
 #include "AppError.h"
+#include "InputFile.h"
 #include "TestFiles.h"
+#include "IniFile.h"
+#include "RecordTable.h"
 #include "XmlDocument.h"
 #include "XmlRecordWriter.h"
 #include "XmlValues.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <QTest>
 
@@ -29,6 +36,15 @@ private slots:
     void recordsReadOneByOneMatchTheTree();
     void recordWriterWritesTheSameBytes_data();
     void recordWriterWritesTheSameBytes();
+    void blankValuesReadBackAsWritten_data();
+    void blankValuesReadBackAsWritten();
+    void namespacesAreKeptAsWritten();
+    void hostileDocumentsAreRefused_data();
+    void hostileDocumentsAreRefused();
+    void deepNestingIsRefusedAndFreedWithoutRecursion();
+    void encodingErrorNamesItsLine();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 };
 
 static XmlDocument buildValues()
@@ -352,6 +368,222 @@ void TestXml::recordWriterWritesTheSameBytes()
         again.write(*item);
     again.save(tmp.filePath(QStringLiteral("items.xml")));
     QCOMPARE(TestFiles::read(tmp.filePath(QStringLiteral("items.xml"))), doc.toBytes());
+}
+
+void TestXml::blankValuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected"); // the text of <v>; null when it has none
+    QTest::newRow("one blank") << QByteArray("<v> </v>") << " ";
+    QTest::newRow("blanks and a tab") << QByteArray("<v>  \t </v>") << "  \t ";
+    QTest::newRow("a line break") << QByteArray("<v>\n</v>") << "\n";
+    QTest::newRow("text keeps its blanks") << QByteArray("<v> a </v>") << " a ";
+    QTest::newRow("empty") << QByteArray("<v></v>") << QString();
+    QTest::newRow("layout around a child") << QByteArray("<v>\n   <w/>\n</v>") << QString();
+    QTest::newRow("layout around cdata") << QByteArray("<v>\n   <![CDATA[x]]>\n</v>") << QString();
+    QTest::newRow("character reference") << QByteArray("<v>&#32;</v>") << " ";
+}
+
+// A hand-edited file with namespaces is read and written back as it was, never
+// into a file that cannot be read again.
+void TestXml::namespacesAreKeptAsWritten()
+{
+    const QByteArray bytes = "<?xml version=\"1.0\"?>\n\n<r xmlns:x=\"urn:x\" x:a=\"1\">\n   <x:b/>\n   <y:c/>\n</r>\n";
+    const XmlDocument doc = XmlDocument::parse(bytes, "mem");
+    QCOMPARE(doc.toBytes(), bytes);
+    QCOMPARE(doc.root()->attribute("x:a"), QStringLiteral("1"));
+}
+
+void TestXml::blankValuesReadBackAsWritten()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const QByteArray bytes = "<?xml version=\"1.0\"?>\n\n<r>\n   " + body + "\n</r>\n";
+    for (bool records : {false, true}) {
+        QString text = QStringLiteral("unset");
+        if (records) {
+            const XmlDocument rest = XmlDocument::parseRecords(bytes, "mem", [&](const XmlNode &v) { text = v.firstText(); });
+            // Layout between records never becomes the root's text.
+            QVERIFY(rest.root()->firstText().isNull());
+        } else {
+            const XmlDocument doc = XmlDocument::parse(bytes, "mem");
+            text = doc.root()->firstElement("v")->firstText();
+            QVERIFY(doc.root()->firstText().isNull());
+        }
+        QCOMPARE(text.isNull(), expected.isNull());
+        QCOMPARE(text, expected);
+    }
+    // A value of blanks survives a round trip.
+    XmlDocument doc = NewXmlDocument("r");
+    Xml::writeText(doc.root(), "company", QStringLiteral(" "));
+    QCOMPARE(Xml::readText(XmlDocument::parse(doc.toBytes(), "mem").root(), "company", "dflt"), QStringLiteral(" "));
+}
+
+void TestXml::hostileDocumentsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("messagePart");
+    const QByteArray head = "<?xml version=\"1.0\"?>\n";
+    // A 4,000-character entity referenced 200,000 times would grow to 800 million characters.
+    QByteArray expansion = head + "<!DOCTYPE r [\n<!ENTITY e \"" + QByteArray(4000, 'x') + "\">\n]>\n<r>";
+    for (int i = 0; i < 200000; ++i)
+        expansion += "&e;";
+    expansion += "</r>\n";
+    QTest::newRow("entity expansion") << expansion << "document type declaration (DOCTYPE) is not allowed";
+    QTest::newRow("doctype alone") << head + "<!DOCTYPE r>\n<r/>\n" << "document type declaration (DOCTYPE) is not allowed";
+    QTest::newRow("external entity") << head + "<!DOCTYPE r [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n<r>&x;</r>\n"
+                                     << "document type declaration (DOCTYPE) is not allowed";
+    QTest::newRow("undeclared entity") << head + "<r>&nbsp;</r>\n" << "(line 2";
+    static const char nulInName[] = "<r>\n<m mile\0stone=\"1\"/>\n</r>\n";
+    QTest::newRow("NUL in an attribute name") << head + QByteArray(nulInName, sizeof nulInName - 1) << "(line 3";
+    QTest::newRow("control byte in an attribute name") << head + "<r>\n<m mile\x01stone=\"1\"/>\n</r>\n" << "(line 3";
+    static const char nulInText[] = "<r>a\0b</r>\n";
+    QTest::newRow("NUL in text") << head + QByteArray(nulInText, sizeof nulInText - 1) << "(line 2";
+}
+
+void TestXml::hostileDocumentsAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, messagePart);
+    QElapsedTimer clock;
+    clock.start();
+    for (bool records : {false, true}) {
+        try {
+            if (records)
+                XmlDocument::parseRecords(bytes, "mem", [](const XmlNode &) {});
+            else
+                XmlDocument::parse(bytes, "mem");
+            QFAIL("accepted");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(messagePart), qPrintable(e.message()));
+            // Whatever the file holds, the message shows no raw control character.
+            for (const QChar c : e.message())
+                QVERIFY2(c.unicode() >= 0x20, qPrintable(e.message()));
+        }
+    }
+    QVERIFY2(clock.elapsed() < 5000, "refusing took seconds");
+}
+
+void TestXml::deepNestingIsRefusedAndFreedWithoutRecursion()
+{
+    auto nested = [](int depth) {
+        QByteArray bytes = "<?xml version=\"1.0\"?>\n";
+        bytes.reserve(depth * 7 + 64);
+        for (int i = 0; i < depth; ++i)
+            bytes += "<a>";
+        for (int i = 0; i < depth; ++i)
+            bytes += "</a>";
+        return bytes;
+    };
+    const XmlDocument ok = XmlDocument::parse(nested(256), "mem");
+    QVERIFY(ok.root()->firstElement("a"));
+    for (int depth : {257, 300000}) {
+        try {
+            XmlDocument::parse(nested(depth), "mem");
+            QFAIL("accepted");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("nested deeper than 256 levels")), qPrintable(e.message()));
+        }
+    }
+    // A tree built in memory is freed without a call per level.
+    {
+        XmlDocument doc = NewXmlDocument("r");
+        XmlNode *node = doc.root();
+        for (int i = 0; i < 1000000; ++i)
+            node = node->appendElement("a");
+    }
+}
+
+void TestXml::encodingErrorNamesItsLine()
+{
+    QByteArray bytes = "<?xml version=\"1.0\"?>\n\n<r>\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += "   <item>" + QByteArray::number(i) + "</item>\n";
+    bytes += "   <bad>caf\xE9</bad>\n"; // Latin-1, not UTF-8: line 3004
+    for (int i = 0; i < 3000; ++i)
+        bytes += "   <item>" + QByteArray::number(i) + "</item>\n";
+    bytes += "</r>\n";
+    try {
+        XmlDocument::parse(bytes, "mem");
+        QFAIL("accepted");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("(line 3004, column 12)")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("0xE9")), qPrintable(e.message()));
+    }
+    // A file that says it is Latin-1 reads as such.
+    bytes.replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const XmlDocument doc = XmlDocument::parse(bytes, "mem");
+    QCOMPARE(Xml::readText(doc.root(), "bad"), QString::fromUtf8("caf\u00e9"));
+}
+
+void TestXml::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("directory") << "directory" << "is a directory";
+    QTest::newRow("fifo") << "fifo" << "is not a regular file";
+    QTest::newRow("link to a device") << "device" << "is not a regular file";
+    QTest::newRow("unreadable") << "unreadable" << "permission denied";
+    QTest::newRow("too large") << "large" << "is larger than 1 MiB";
+    QTest::newRow("link to a file") << "link" << "";
+}
+
+void TestXml::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("tasks.xml");
+    const QByteArray valid = "<?xml version=\"1.0\"?>\n\n<tasks/>\n";
+    qint64 limit = MaxInputFileSize;
+    if (kind == "directory") {
+        QVERIFY(QDir().mkdir(target));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/zero", target));
+    } else if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("root reads files whatever their permissions say");
+        TestFiles::write(target, valid);
+        QFile::setPermissions(target, QFileDevice::WriteOwner);
+    } else if (kind == "large") {
+        TestFiles::write(target, valid + QByteArray(1 << 20, ' '));
+        limit = 1 << 20;
+    } else if (kind == "link") {
+        TestFiles::write(tmp.filePath("real.xml"), valid);
+        QVERIFY(QFile::link(tmp.filePath("real.xml"), target));
+    }
+    QByteArray bytes;
+    QString why;
+    const InputFileStatus status = ReadInputFile(target, bytes, &why, limit);
+    if (reason.isEmpty()) {
+        QCOMPARE(status, InputFileStatus::Ok);
+        QCOMPARE(bytes, valid);
+        QCOMPARE(LoadXmlDocument(target).root()->name(), QStringLiteral("tasks"));
+        return;
+    }
+    QCOMPARE(status, InputFileStatus::Failed);
+    QCOMPARE(why, reason);
+    QVERIFY(bytes.isEmpty());
+    if (kind == "large")
+        return;
+    for (int loader = 0; loader < 3; ++loader) {
+        try {
+            if (loader == 0)
+                LoadXmlDocument(target);
+            else if (loader == 1)
+                XmlDocument::loadRecords(target, [](const XmlNode &) {});
+            else
+                RecordTable::load(target);
+            QFAIL("read");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to open <%1>: %2").arg(target, reason));
+        }
+    }
+    IniFile ini;
+    QVERIFY(!ini.load(target));
+    QCOMPARE(ini.errorString(), reason);
 }
 
 QTEST_GUILESS_MAIN(TestXml)

@@ -1,0 +1,164 @@
+#include "TarnwellCommandLine.h"
+
+#include "TAppInfoReader.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#ifndef TW_VERSION
+#define TW_VERSION "0"
+#endif
+
+namespace {
+
+const QStringList HelpNames{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")};
+const QStringList VersionNames{QStringLiteral("v"), QStringLiteral("version")};
+
+// "--help" anywhere before "--" wins, also where an option would take it as its
+// value ("--check --help").
+bool asks(const QStringList &arguments, const QStringList &names)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--"))
+            return false;
+        for (const QString &n : names)
+            if (a == (n.size() == 1 ? QLatin1String("-") : QLatin1String("--")) + n)
+                return true;
+    }
+    return false;
+}
+
+TarnwellCommandLine invalid(const QString &error)
+{
+    TarnwellCommandLine c;
+    c.mode = TarnwellCommandLine::Invalid;
+    c.error = error;
+    return c;
+}
+
+// A folder argument: empty and option-like values are refused, so that a missing
+// value never means the current folder or swallows the next option.
+QString checkPath(const QString &value, const QString &what)
+{
+    if (value.isEmpty())
+        return QStringLiteral("%1 needs a folder; an empty path is not one").arg(what);
+    if (value.startsWith(QLatin1Char('-')) && value != QLatin1String("-"))
+        return QStringLiteral("%1 needs a folder, not the option \"%2\" (write ./%2 for a folder of that name)")
+            .arg(what, value);
+    return QString();
+}
+
+} // namespace
+
+TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
+{
+    TarnwellCommandLine result;
+    if (asks(arguments, HelpNames)) {
+        result.mode = ShowHelp;
+        return result;
+    }
+    if (asks(arguments, VersionNames)) {
+        result.mode = ShowVersion;
+        return result;
+    }
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption checkOption(QStringLiteral("check"), QString(), QStringLiteral("ROOT"));
+    parser.addOption(checkOption);
+    const QCommandLineOption publishOption(QStringLiteral("publish"), QString(), QStringLiteral("ROOT"));
+    parser.addOption(publishOption);
+    const QCommandLineOption profileOption(QStringLiteral("profile"), QString(), QStringLiteral("NAME"));
+    parser.addOption(profileOption);
+    parser.addPositionalArgument(QStringLiteral("PROJECT_ROOT"), QString());
+    if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("tarnwell")} : arguments))
+        return invalid(parser.errorText());
+
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(checkOption) && parser.isSet(publishOption))
+        return invalid(QStringLiteral("--check and --publish cannot be given together"));
+    if (parser.isSet(profileOption) && !parser.isSet(publishOption))
+        return invalid(QStringLiteral("--profile goes with --publish"));
+    if (parser.isSet(publishOption)) {
+        const QStringList roots = parser.values(publishOption);
+        if (roots.size() != 1)
+            return invalid(QStringLiteral("--publish takes one project root"));
+        if (!positional.isEmpty())
+            return invalid(QStringLiteral("--publish takes one project root; \"%1\" is one too many").arg(positional.first()));
+        if (const QString problem = checkPath(roots.first(), QStringLiteral("--publish")); !problem.isEmpty())
+            return invalid(problem);
+        const QStringList profiles = parser.values(profileOption);
+        if (profiles.size() > 1)
+            return invalid(QStringLiteral("--profile takes one profile name"));
+        if (profiles.size() == 1 && profiles.first().trimmed().isEmpty())
+            return invalid(QStringLiteral("--profile needs a profile name"));
+        result.mode = Publish;
+        result.projectRoot = roots.first();
+        result.profile = profiles.value(0);
+        return result;
+    }
+    if (parser.isSet(checkOption)) {
+        const QStringList roots = parser.values(checkOption);
+        if (roots.size() != 1)
+            return invalid(QStringLiteral("--check takes one project root"));
+        if (!positional.isEmpty())
+            return invalid(QStringLiteral("--check takes one project root; \"%1\" is one too many").arg(positional.first()));
+        if (const QString problem = checkPath(roots.first(), QStringLiteral("--check")); !problem.isEmpty())
+            return invalid(problem);
+        result.mode = Check;
+        result.projectRoot = roots.first();
+        return result;
+    }
+    if (positional.size() > 1)
+        return invalid(QStringLiteral("one project root at most; \"%1\" is one too many").arg(positional.at(1)));
+    if (positional.size() == 1) {
+        if (positional.first().isEmpty())
+            return invalid(QStringLiteral("the project root is an empty path"));
+        result.projectRoot = positional.first();
+    }
+    result.mode = OpenWindow;
+    return result;
+}
+
+QString TarnwellCommandLine::helpText()
+{
+    return QStringLiteral(
+        "Tarnwell, a workbench that documents and steers a software project.\n"
+        "\n"
+        "Usage:\n"
+        "  tarnwell [PROJECT_ROOT]   Open the project in PROJECT_ROOT (without it, the most\n"
+        "                            recent project) in the main window.\n"
+        "  tarnwell --check ROOT     Check the project in ROOT without a window and change\n"
+        "                            nothing. Exit status 0: sound; 1: problems, one line\n"
+        "                            each on standard output; 2: no project there or a\n"
+        "                            wrong command line (message on standard error).\n"
+        "  tarnwell --publish ROOT [--profile NAME]\n"
+        "                            Publish the project in ROOT under the profile NAME\n"
+        "                            (default: the active one) without a window; progress\n"
+        "                            on standard error. Exit status 0: published; 1:\n"
+        "                            publishing failed (files written so far stay); 2: no\n"
+        "                            project there, no such profile or a wrong command line.\n"
+        "  tarnwell --help           Show this help (also -h).\n"
+        "  tarnwell --version        Show the program's name and version (also -v).\n"
+        "\n"
+        "Options take their value as \"--option VALUE\" or \"--option=VALUE\". Every form but\n"
+        "the first works without a display.\n");
+}
+
+QString TarnwellCommandLine::versionText()
+{
+    const QString title = AppInfo().GetTitle(true).simplified();
+    if (!AppInfo().Meta.AppName.isEmpty() && !AppInfo().Meta.Version.isEmpty())
+        return title;
+    return QStringLiteral("Tarnwell " TW_VERSION);
+}
+
+void TarnwellCommandLine::applyApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TW_VERSION));
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setApplicationDisplayName(versionText());
+}

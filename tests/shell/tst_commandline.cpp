@@ -1,0 +1,81 @@
+#include "TAppInfoReader.h"
+#include "TarnwellCommandLine.h"
+#include "TestFiles.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void helpListsEveryForm();
+    void displayNameIsTheTitle();
+};
+
+void TestCommandLine::parse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("root");  // or a part of the error
+    using C = TarnwellCommandLine;
+    QTest::newRow("nothing") << QStringList{} << int(C::OpenWindow) << "";
+    QTest::newRow("a project") << QStringList{"/p"} << int(C::OpenWindow) << "/p";
+    QTest::newRow("check ROOT") << QStringList{"--check", "/p"} << int(C::Check) << "/p";
+    QTest::newRow("check=ROOT") << QStringList{"--check=/p"} << int(C::Check) << "/p";
+    QTest::newRow("check with blanks") << QStringList{"--check", "my project"} << int(C::Check) << "my project";
+    QTest::newRow("check an empty path") << QStringList{"--check", ""} << int(C::Invalid) << "empty path";
+    QTest::newRow("check= empty") << QStringList{"--check="} << int(C::Invalid) << "empty path";
+    QTest::newRow("check without a value") << QStringList{"--check"} << int(C::Invalid) << "check";
+    QTest::newRow("check then help") << QStringList{"--check", "--help"} << int(C::ShowHelp) << "";
+    QTest::newRow("check an option") << QStringList{"--check", "--oops"} << int(C::Invalid) << "not the option \"--oops\"";
+    QTest::newRow("check twice") << QStringList{"--check", "/a", "--check", "/b"} << int(C::Invalid) << "one project root";
+    QTest::newRow("check and a project") << QStringList{"--check", "/a", "/b"} << int(C::Invalid) << "\"/b\" is one too many";
+    QTest::newRow("empty project path") << QStringList{""} << int(C::Invalid) << "empty path";
+    QTest::newRow("two projects") << QStringList{"/a", "/b"} << int(C::Invalid) << "one too many";
+    QTest::newRow("help") << QStringList{"--help"} << int(C::ShowHelp) << "";
+    QTest::newRow("-h") << QStringList{"-h"} << int(C::ShowHelp) << "";
+    QTest::newRow("version") << QStringList{"--version"} << int(C::ShowVersion) << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << int(C::Invalid) << "frobnicate";
+    QTest::newRow("a dash folder after --") << QStringList{"--", "--help"} << int(C::OpenWindow) << "--help";
+}
+
+void TestCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, mode);
+    QFETCH(QString, root);
+    arguments.prepend(QStringLiteral("tarnwell"));
+    const TarnwellCommandLine c = TarnwellCommandLine::parse(arguments);
+    QCOMPARE(int(c.mode), mode);
+    if (c.mode == TarnwellCommandLine::Invalid)
+        QVERIFY2(c.error.contains(root), qPrintable(c.error));
+    else
+        QCOMPARE(c.projectRoot, root);
+}
+
+void TestCommandLine::helpListsEveryForm()
+{
+    const QString help = TarnwellCommandLine::helpText();
+    for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT", "tarnwell --help", "tarnwell --version",
+                             "--option=VALUE"})
+        QVERIFY2(help.contains(QLatin1String(form)), form);
+}
+
+void TestCommandLine::displayNameIsTheTitle()
+{
+    QTemporaryDir tmp;
+    TestFiles::write(tmp.filePath("metainf"), "[meta]\npublisher=P\napp_name=A\nversion=1.0\n");
+    TAppInfoReader::initialize(tmp.filePath("metainf"));
+    TarnwellCommandLine::applyApplicationNames();
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("P A 1.0"));
+    QCOMPARE(TarnwellCommandLine::versionText(), QStringLiteral("P A 1.0"));
+    TAppInfoReader::initialize(tmp.filePath("missing"));
+    QVERIFY(TarnwellCommandLine::versionText().startsWith(QStringLiteral("Tarnwell ")));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
