@@ -36,6 +36,13 @@ void TestCommandLine::parse_data()
     QTest::newRow("check and a project") << QStringList{"--check", "/a", "/b"} << int(C::Invalid) << "\"/b\" is one too many";
     QTest::newRow("empty project path") << QStringList{""} << int(C::Invalid) << "empty path";
     QTest::newRow("two projects") << QStringList{"/a", "/b"} << int(C::Invalid) << "one too many";
+    QTest::newRow("publish ROOT") << QStringList{"--publish", "/p"} << int(C::Publish) << "/p";
+    QTest::newRow("publish=ROOT --profile=NAME") << QStringList{"--publish=/p", "--profile=Web site"} << int(C::Publish) << "/p";
+    QTest::newRow("publish an empty path") << QStringList{"--publish", ""} << int(C::Invalid) << "empty path";
+    QTest::newRow("publish an option") << QStringList{"--publish", "--profile"} << int(C::Invalid) << "not the option";
+    QTest::newRow("publish a blank profile") << QStringList{"--publish", "/p", "--profile", " "} << int(C::Invalid) << "profile name";
+    QTest::newRow("profile alone") << QStringList{"--profile", "Web"} << int(C::Invalid) << "goes with --publish";
+    QTest::newRow("check and publish") << QStringList{"--check", "/a", "--publish", "/b"} << int(C::Invalid) << "together";
     QTest::newRow("help") << QStringList{"--help"} << int(C::ShowHelp) << "";
     QTest::newRow("-h") << QStringList{"-h"} << int(C::ShowHelp) << "";
     QTest::newRow("version") << QStringList{"--version"} << int(C::ShowVersion) << "";
@@ -55,12 +62,15 @@ void TestCommandLine::parse()
         QVERIFY2(c.error.contains(root), qPrintable(c.error));
     else
         QCOMPARE(c.projectRoot, root);
+    if (arguments.contains(QStringLiteral("--profile=Web site")))
+        QCOMPARE(c.profile, QStringLiteral("Web site"));
 }
 
 void TestCommandLine::helpListsEveryForm()
 {
     const QString help = TarnwellCommandLine::helpText();
-    for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT", "tarnwell --help", "tarnwell --version",
+    for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT", "tarnwell --publish ROOT [--profile NAME]",
+                             "tarnwell --help", "tarnwell --version",
                              "--option=VALUE"})
         QVERIFY2(help.contains(QLatin1String(form)), form);
 }
