@@ -107,11 +107,14 @@ ProjectChecker::Result ProjectChecker::Run()
                                                 {QStringLiteral(".tree"), QStringLiteral("tree")}};
     for (auto it = expectedRoots.cbegin(); it != expectedRoots.cend(); ++it) {
         const auto doc = parsed.find(it.key());
-        if (doc != parsed.end() && doc->second.root()->name() != it.value())
+        if (doc != parsed.end() && doc->second.root()->name() != it.value()) {
+            const bool store = it.key() != QLatin1String(".tree");
             m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>%4")
                                   .arg(it.key(), doc->second.root()->name(), it.value(),
-                                       it.key() == TProject::ProjectFileName() ? QString()
-                                                                               : QStringLiteral("; nothing in it is read")));
+                                       store ? QStringLiteral("; the project does not open") : QString()));
+            if (store)
+                broken.insert(it.key());
+        }
     }
     for (const auto &[name, doc] : parsed)
         checkGuidAttributes(name, doc);
@@ -154,15 +157,16 @@ ProjectChecker::Result ProjectChecker::Run()
             readCollections.insert(c);
             continue;
         }
+        if (const auto doc = parsed.find(name); doc != parsed.end() && doc->second.root()->name() != c->GetRootElement()) {
+            m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>; the project does not open")
+                                  .arg(name, doc->second.root()->name(), c->GetRootElement()));
+            broken.insert(name);
+        }
         if (!tryLoad(name, [&] { c->LoadFromFile(path(name)); })) {
             m_report.append(QStringLiteral("%1: not read").arg(name));
             continue;
         }
         readCollections.insert(c);
-        const XmlDocument &doc = parsed.at(name);
-        if (doc.root()->name() != c->GetRootElement())
-            m_problems.append(QStringLiteral("%1: root element <%2> instead of <%3>; its items are ignored")
-                                  .arg(name, doc.root()->name(), c->GetRootElement()));
         QString line = QStringLiteral("%1: %2 %3").arg(name).arg(c->Count()).arg(c->Count() == 1 ? QStringLiteral("item") : QStringLiteral("items"));
         if (c == project.Milestones.get())
             line += QStringLiteral(" (%1 with sub-milestones)").arg(project.Milestones->TotalCount());

@@ -155,8 +155,11 @@ void TBaseStructItems::LoadFromFile(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return;
     const XmlDocument doc = LoadXmlDocument(fileName);
+    // Read as empty, the next save would write the collection away (a bad merge, a
+    // file of another kind copied over it): refuse it instead.
     if (doc.root()->name() != GetRootElement())
-        return;
+        throw AppError(QStringLiteral("%1: root element <%2> instead of <%3>")
+                           .arg(fileName, doc.root()->name(), GetRootElement()));
     try {
         LoadFromElement(doc.root());
     } catch (const AppError &e) {

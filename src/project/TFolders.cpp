@@ -4,6 +4,7 @@
 #include "TProject.h"
 #include "TStructure.h"
 #include "UserInteraction.h"
+#include "AppError.h"
 #include "XmlDocument.h"
 #include "XmlValues.h"
 
@@ -102,8 +103,9 @@ void TFolders::LoadFromFile(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         return;
     const XmlDocument doc = LoadXmlDocument(fileName);
+    // Read as empty, the next save would drop every folder: refuse it instead.
     if (doc.root()->name() != QLatin1String("folders"))
-        return;
+        throw AppError(QStringLiteral("%1: root element <%2> instead of <folders>").arg(fileName, doc.root()->name()));
     for (const XmlNode *e : doc.root()->elements(QStringLiteral("folder"))) {
         auto f = std::make_unique<TFolder>();
         f->Name = Xml::readText(e, QStringLiteral("name"));

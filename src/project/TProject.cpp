@@ -201,6 +201,11 @@ XmlDocument TProject::ProjectDocument() const
 
 void TProject::ReadProjectDocument(const XmlDocument &doc)
 {
+    // Read as empty, the next save would write the project's title, paths and
+    // categories away: refuse it instead.
+    if (doc.root()->name() != QLatin1String("twproject"))
+        throw AppError(QStringLiteral("%1: root element <%2> instead of <twproject>")
+                           .arg(ProjectFileName(), doc.root()->name()));
     const XmlNode *meta = doc.root()->firstElement(QStringLiteral("meta"));
     if (!meta) {
         Title.clear();

@@ -1,5 +1,6 @@
 #include "TPublishProfiles.h"
 
+#include "AppError.h"
 #include "XmlDocument.h"
 #include "XmlValues.h"
 
@@ -50,8 +51,9 @@ void TPublishProfiles::LoadFromFile(const QString &fileName)
         return;
     const XmlDocument doc = LoadXmlDocument(fileName);
     const XmlNode *root = doc.root();
+    // Read as empty, the next save would drop every profile: refuse it instead.
     if (root->name() != QLatin1String("profiles"))
-        return;
+        throw AppError(QStringLiteral("%1: root element <%2> instead of <profiles>").arg(fileName, root->name()));
     Active = Xml::readAttr(root, QStringLiteral("active"));
     for (const XmlNode *e : root->elements(QStringLiteral("profile")))
         Add()->LoadFromXml(e);

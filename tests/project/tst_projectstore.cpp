@@ -226,6 +226,16 @@ private slots:
         QTest::newRow("last collection") << "issues.xml" << QByteArray("<issues><issue-list") << "issues.xml (line 1";
         QTest::newRow("folders") << "folders.xml" << QByteArray("<folders>&bad;</folders>") << "folders.xml";
         QTest::newRow("profiles") << "publish.xml" << QByteArray("<profiles><profile milestone=\"nonsense\"/></profiles>") << "not a valid GUID";
+        // Read as empty, the next save would have written these files away.
+        QTest::newRow("collection of another kind")
+            << "roadmaps.xml" << QByteArray("<?xml version=\"1.0\"?>\n<tasks/>\n") << "root element <tasks> instead of <roadmaps>";
+        QTest::newRow("folders of another kind")
+            << "folders.xml" << QByteArray("<?xml version=\"1.0\"?>\n<profiles/>\n") << "root element <profiles> instead of <folders>";
+        QTest::newRow("profiles of another kind")
+            << "publish.xml" << QByteArray("<?xml version=\"1.0\"?>\n<folders/>\n") << "root element <folders> instead of <profiles>";
+        QTest::newRow("project file of another kind")
+            << ".project" << QByteArray("<?xml version=\"1.0\"?>\n<project><meta><title>T</title></meta></project>\n")
+            << "root element <project> instead of <twproject>";
         QTest::newRow("project file") << ".project" << QByteArray("<twproject><meta>") << ".project";
         QTest::newRow("item without uid")
             << "tasks.xml" << QByteArray("<?xml version=\"1.0\"?>\n<tasks><tasklist milestone=\"\"/></tasks>") << "tasks.xml: <tasklist> element without a valid \"uid\"";
