@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -97,6 +98,8 @@ struct TDiff::Frame
 {
     enum Kind : quint8 { Range, Snake } kind;
     qint32 b1, b2, t1, t2; // for a snake: start (b1, b2) and length t1
+    // Search this range for the shortest script however long it takes (see costLimit).
+    bool minimal = false;
 };
 
 TDiff::TDiff(QObject *owner) : QObject(owner), m_timer(std::make_unique<QTimer>())
@@ -200,6 +203,12 @@ bool TDiff::Compare(const quint32 *Hashes1, const quint32 *Hashes2, qint32 N1, q
             m_vf = m_forward.get() + r;
             m_vb = m_backward.get() + r;
             m_progressN1 = len1;
+            // About the square root of the number of diagonals, at least 4096.
+            m_costLimit = 1;
+            for (quint64 d = quint64(len1) + quint64(len2) + 3; d != 0; d >>= 2)
+                m_costLimit <<= 1;
+            m_costLimit = m_minCostLimit <= 0 ? std::numeric_limits<qint32>::max()
+                                              : std::max<qint32>(m_costLimit, m_minCostLimit);
             // Leaving lines out often uncovers a further common prefix and suffix.
             qint32 s1 = base, s2 = base, f1 = base + len1, f2 = base + len2;
             while (s1 < f1 && s2 < f2 && m_a[s1] == m_b[s2])
@@ -300,7 +309,7 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
     qint32 *const Vb = m_vb;
 
     std::vector<Frame> stack;
-    stack.push_back({Frame::Range, b1Top, b2Top, t1Top, t2Top});
+    stack.push_back({Frame::Range, b1Top, b2Top, t1Top, t2Top, false});
     while (!stack.empty()) {
         const Frame f = stack.back();
         stack.pop_back();
@@ -354,9 +363,9 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                         --xs;
                         --ys;
                     }
-                    stack.push_back({Frame::Range, x, y, t1, t2});
+                    stack.push_back({Frame::Range, x, y, t1, t2, true});
                     stack.push_back({Frame::Snake, xs, ys, x - xs, 0});
-                    stack.push_back({Frame::Range, b1, b2, xs, ys});
+                    stack.push_back({Frame::Range, b1, b2, xs, ys, true});
                     found = true;
                     break;
                 }
@@ -365,10 +374,10 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                 break;
 
             // Backward pass.
+            const qint32 kmaxB = std::min(delta + D, len1 - 1);
             k = delta - D;
             if (k < -len2)
                 k += (-len2 - k + 1) / 2 * 2;
-            const qint32 kmaxB = std::min(delta + D, len1 - 1);
             for (; k <= kmaxB; k += 2) {
                 qint32 x;
                 if (k == delta + D)
@@ -397,14 +406,65 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                         ++xe;
                         ++ye;
                     }
-                    stack.push_back({Frame::Range, xe, ye, t1, t2});
+                    stack.push_back({Frame::Range, xe, ye, t1, t2, true});
                     stack.push_back({Frame::Snake, x, y, xe - x, 0});
-                    stack.push_back({Frame::Range, b1, b2, x, y});
+                    stack.push_back({Frame::Range, b1, b2, x, y, true});
                     break;
                 }
             }
             if (found)
                 break;
+
+            // Too expensive: split at the point either search got furthest to and go
+            // on from there. The half that point was reached from is searched to the
+            // end (its cost is bounded by what was spent here); the other half keeps
+            // the limit. Ordinary edits never get this far; lists made of a few lines that
+            // repeat all over would otherwise cost time quadratic in their length.
+            if (!f.minimal && D >= m_costLimit) {
+                qint64 fBest = -1, bBest = std::numeric_limits<qint64>::max();
+                qint32 fx = 0, bx = 0;
+                qint32 kf = -D;
+                if (kf < -len2)
+                    kf += (-len2 - kf + 1) / 2 * 2;
+                for (; kf <= kmaxF; kf += 2) {
+                    qint32 x = std::min(Vf[kf], t1);
+                    qint32 y = x - b1 + b2 - kf;
+                    if (y > t2) {
+                        y = t2;
+                        x = y + b1 - b2 + kf;
+                    }
+                    if (qint64(x) + y > fBest) {
+                        fBest = qint64(x) + y;
+                        fx = x;
+                    }
+                }
+                qint32 kb = delta - D;
+                if (kb < -len2)
+                    kb += (-len2 - kb + 1) / 2 * 2;
+                for (; kb <= kmaxB; kb += 2) {
+                    qint32 x = std::max(Vb[kb], b1);
+                    qint32 y = x - b1 + b2 - kb;
+                    if (y < b2) {
+                        y = b2;
+                        x = y + b1 - b2 + kb;
+                    }
+                    if (qint64(x) + y < bBest) {
+                        bBest = qint64(x) + y;
+                        bx = x;
+                    }
+                }
+                const bool forward = (qint64(t1) + t2) - bBest < fBest - (qint64(b1) + b2);
+                const qint32 xm = forward ? fx : bx;
+                const qint32 ym = qint32((forward ? fBest : bBest) - xm);
+                const bool inside = xm >= b1 && xm <= t1 && ym >= b2 && ym <= t2 && !(xm == b1 && ym == b2)
+                                    && !(xm == t1 && ym == t2);
+                if (inside) {
+                    stack.push_back({Frame::Range, xm, ym, t1, t2, !forward});
+                    stack.push_back({Frame::Range, b1, b2, xm, ym, forward});
+                    found = true;
+                    break;
+                }
+            }
         }
         if (!found)
             return false;
