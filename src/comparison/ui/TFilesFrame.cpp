@@ -4,12 +4,14 @@
 #include "TDiffReport.h"
 #include "TDuoscanCommands.h"
 #include "TFindForm.h"
+#include "TLinePairing.h"
 #include "TReplaceForm.h"
 #include "UserInteraction.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -37,6 +40,9 @@ const QColor CaptionChanged = QColor(224, 224, 204); // $CCE0E0
 // Files with NUL bytes near their start are treated as binary and not shown.
 bool looksBinary(const TTextFile &file)
 {
+    // UTF-16 and UTF-32 text is full of NUL bytes.
+    if (TTextFile::unitSize(file.encoding()) > 1)
+        return false;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < file.lineCount() && seen < 65536; ++i) {
         const QByteArrayView bytes = file.lineBytes(i);
@@ -46,6 +52,46 @@ bool looksBinary(const TTextFile &file)
     }
     return false;
 }
+
+// The pane side of a loaded file: line texts are made when a row is painted or read.
+// The frame keeps the file (and gives the pane a new source with each load).
+class FileLines : public TLineSource
+{
+public:
+    explicit FileLines(const TTextFile &file) : m_file(file) {}
+    QString SourceText(qint32 line) const override
+    {
+        return line < m_file.lineCount() ? m_file.lineText(line) : QString();
+    }
+    qint32 SourceLength(qint32 line) const override
+    {
+        return line < m_file.lineCount() ? m_file.lineLength(line) : 0;
+    }
+
+private:
+    const TTextFile &m_file;
+};
+
+// Pumps paint and timer events (no user input) now and then during a long load, so
+// the window shows its progress.
+class ProgressPump
+{
+public:
+    explicit ProgressPump(std::function<void(int percent)> show) : m_show(std::move(show)) { m_clock.start(); }
+    bool operator()(qint64 done, qint64 total)
+    {
+        if (m_clock.elapsed() < 50)
+            return true;
+        m_clock.restart();
+        m_show(total > 0 ? int(done * 100 / total) : -1);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_show;
+    QElapsedTimer m_clock;
+};
 
 bool isWordChar(QChar c)
 {
@@ -384,21 +430,38 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         m_compareInvalidated = true;
         m_diff.Cancel();
     }
+    if (m_loading)
+        return false;
     const int i = left ? 0 : 1;
     SetCompared(false);
     QString error;
     QString note;
-    TTextFile &file = m_file[i];
-    if (!file.load(fileName, &error)) {
+    // Read, split and hash in one pass, with the options the comparison will use.
+    TTextLoadOptions options;
+    options.Hash = true;
+    options.IgnoreCase = m_commands->IgnoreCase->isChecked();
+    options.IgnoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    const QString shownName = info.fileName();
+    options.Progress = ProgressPump([this, shownName](int percent) {
+        m_commands->SetStatus(percent >= 0 ? QStringLiteral("Reading %1 ... %2%").arg(shownName).arg(percent)
+                                           : QStringLiteral("Reading %1 ...").arg(shownName));
+    });
+    TTextFile file;
+    m_loading = true;
+    const bool loaded = file.load(fileName, &error, options);
+    m_loading = false;
+    if (!loaded) {
         file.clear();
         note = error;
     } else if (looksBinary(file)) {
         file.clear();
         note = QStringLiteral("binary file - not shown");
     }
+    m_file[i] = std::move(file);
     m_path[i] = info.absoluteFilePath();
     m_stamp[i] = info.lastModified();
-    m_pane[i]->Lines().Assign(file.lines());
+    m_source[i] = std::make_shared<FileLines>(m_file[i]);
+    m_pane[i]->Lines().AssignSource(m_source[i], qint32(std::min<qsizetype>(m_file[i].lineCount(), INT_MAX / 4)));
     setCaption(i + 1, note);
     m_commands->Folder(left) = info.absolutePath();
 
@@ -464,6 +527,7 @@ bool TFilesFrame::CompareFiles()
     m_pane[1]->SetColor(palette().color(QPalette::Base));
     const bool ignoreCase = m_commands->IgnoreCase->isChecked();
     const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    // Copies: a file dropped during the comparison replaces the loaded ones.
     const std::vector<quint32> h1 = m_file[0].hashLines(ignoreCase, ignoreBlanks);
     const std::vector<quint32> h2 = m_file[1].hashLines(ignoreCase, ignoreBlanks);
 
@@ -479,6 +543,8 @@ bool TFilesFrame::CompareFiles()
     if (!ok)
         return false;
 
+    m_changes = m_diff.Changes();
+    PairSimilarLines(m_changes, m_file[0], m_file[1]);
     m_compared = true;
     ShowDiffs();
     SetCompared(true);
@@ -510,44 +576,26 @@ void TFilesFrame::applyGutter(TCodeEdit *pane, qsizetype lineCount)
 void TFilesFrame::ShowDiffs()
 {
     const TDuoscanCommands &c = *m_commands;
-    m_rows.build(m_diff.Changes(), qint32(m_file[0].lineCount()), qint32(m_file[1].lineCount()),
+    m_rows.build(m_changes, qint32(m_file[0].lineCount()), qint32(m_file[1].lineCount()),
                  c.ShowDiffsOnly->isChecked());
-    TDiffColors colors;
     const QColor window = m_pane[0]->Color();
-    colors.Window = window.rgb() & 0xFFFFFF;
-    colors.AddColor = c.AddColor.rgb() & 0xFFFFFF;
-    colors.ModColor = c.ModColor.rgb() & 0xFFFFFF;
-    colors.DelColor = c.DelColor.rgb() & 0xFFFFFF;
+    const QColor kindColor[] = {window, c.AddColor.rgb(), c.ModColor.rgb(), c.DelColor.rgb()};
+    static_assert(rkEqual == 0 && rkAdd == 1 && rkModify == 2 && rkDelete == 3);
 
     TLines &left = m_pane[0]->Lines();
     TLines &right = m_pane[1]->Lines();
     const int count = int(m_rows.rowCount());
-    {
-        left.BeginUpdate();
-        right.BeginUpdate();
-        auto close = qScopeGuard([&] {
-            left.EndUpdate();
-            right.EndUpdate();
-        });
-        left.Clear();
-        right.Clear();
-        applyGutter(m_pane[0], m_file[0].lineCount());
-        applyGutter(m_pane[1], m_file[1].lineCount());
-        left.Reserve(count);
-        right.Reserve(count);
-        for (int r = 0; r < count; ++r) {
-            const TDiffRow &row = m_rows.row(r);
-            const QColor color = row.Kind == rkEqual ? window : QColor::fromRgb(colors.forKind(row.Kind));
-            const int li = left.Add(row.hasLeft() ? m_file[0].lineText(row.Line1) : QString());
-            TLineObj &lo = left.GetLineObj(li);
-            lo.Color = color;
-            lo.Tag = row.Tag1();
-            const int ri = right.Add(row.hasRight() ? m_file[1].lineText(row.Line2) : QString());
-            TLineObj &ro = right.GetLineObj(ri);
-            ro.Color = color;
-            ro.Tag = row.Tag2();
-        }
-    }
+    applyGutter(m_pane[0], m_file[0].lineCount());
+    applyGutter(m_pane[1], m_file[1].lineCount());
+    // The rows read their text from the files when they are painted.
+    left.AssignRows(m_source[0], count, [&](qint32 r) {
+        const TDiffRow &row = m_rows.row(r);
+        return TSourceRow{row.hasLeft() ? row.Line1 : -1, kindColor[row.Kind], row.Tag1()};
+    });
+    right.AssignRows(m_source[1], count, [&](qint32 r) {
+        const TDiffRow &row = m_rows.row(r);
+        return TSourceRow{row.hasRight() ? row.Line2 : -1, kindColor[row.Kind], row.Tag2()};
+    });
     left.SetModified(false);
     right.SetModified(false);
     SetCaptionModified(1, false);
@@ -657,57 +705,14 @@ void TFilesFrame::updateVisibleHighlights()
 void TFilesFrame::CharDiff(const QString &a, const QString &b, QList<TCharRange> &rangesA,
                            QList<TCharRange> &rangesB)
 {
+    std::vector<TCharRun> runsA, runsB;
+    ::CharDiff(a, b, &runsA, &runsB);
     rangesA.clear();
     rangesB.clear();
-    int prefix = 0;
-    const int na = int(a.size()), nb = int(b.size());
-    while (prefix < na && prefix < nb && a.at(prefix) == b.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < na - prefix && suffix < nb - prefix && a.at(na - 1 - suffix) == b.at(nb - 1 - suffix))
-        ++suffix;
-    const int ma = na - prefix - suffix, mb = nb - prefix - suffix;
-    if (ma == 0 && mb == 0)
-        return;
-    auto wholeMiddle = [&] {
-        if (ma > 0)
-            rangesA.append({prefix, ma});
-        if (mb > 0)
-            rangesB.append({prefix, mb});
-    };
-    if (ma == 0 || mb == 0 || qint64(ma) * mb > 200000) {
-        wholeMiddle();
-        return;
-    }
-    // Longest common subsequence of the middle parts; what it leaves out differs.
-    std::vector<quint16> table(size_t(ma + 1) * size_t(mb + 1), 0);
-    auto at = [&](int i, int j) -> quint16 & { return table[size_t(i) * size_t(mb + 1) + size_t(j)]; };
-    for (int i = ma - 1; i >= 0; --i)
-        for (int j = mb - 1; j >= 0; --j)
-            at(i, j) = a.at(prefix + i) == b.at(prefix + j) ? quint16(at(i + 1, j + 1) + 1)
-                                                             : std::max(at(i + 1, j), at(i, j + 1));
-    // Matching only a few scattered characters helps no one: then mark the whole middle.
-    if (at(0, 0) * 2 < std::max(ma, mb)) {
-        wholeMiddle();
-        return;
-    }
-    auto mark = [](QList<TCharRange> &ranges, int pos) {
-        if (!ranges.isEmpty() && ranges.last().Start + ranges.last().Length == pos)
-            ++ranges.last().Length;
-        else
-            ranges.append({pos, 1});
-    };
-    int i = 0, j = 0;
-    while (i < ma || j < mb) {
-        if (i < ma && j < mb && a.at(prefix + i) == b.at(prefix + j)) {
-            ++i;
-            ++j;
-        } else if (j >= mb || (i < ma && at(i + 1, j) >= at(i, j + 1))) {
-            mark(rangesA, prefix + i++);
-        } else {
-            mark(rangesB, prefix + j++);
-        }
-    }
+    for (const TCharRun &r : runsA)
+        rangesA.append({r.Start, r.Length});
+    for (const TCharRun &r : runsB)
+        rangesB.append({r.Start, r.Length});
 }
 
 // ---------------------------------------------------------------- panes
@@ -919,19 +924,31 @@ bool TFilesFrame::SaveFileAs(int sideNo, const QString &path)
 {
     const int i = sideNo - 1;
     const TLines &lines = m_pane[i]->Lines();
-    QStringList out;
-    out.reserve(lines.Count());
+    // Lines still as loaded are written byte for byte; every line from the file keeps
+    // its own line break.
+    std::vector<TTextFileLine> out;
+    out.reserve(size_t(lines.Count()));
     for (int r = 0; r < lines.Count(); ++r) {
         const TLineObj &obj = lines.GetLineObj(r);
-        if (!m_compared || obj.Tag != 0 || obj.Modified)
-            out.append(lines.Get(r));
+        if (m_compared && obj.Tag == 0 && !obj.Modified)
+            continue;
+        TTextFileLine line;
+        line.Source = lines.SourceLine(r);
+        line.Keep = lines.SourceUnchanged(r);
+        if (!line.Keep)
+            line.Text = lines.LineText(r);
+        out.push_back(std::move(line));
     }
     QString error;
     bool ok;
-    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty())
+    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty()) {
         ok = m_file[i].save(path, out, &error);
-    else
-        ok = TTextFile::save(path, out, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
+    } else {
+        QStringList texts;
+        for (const TTextFileLine &line : out)
+            texts.append(line.Text);
+        ok = TTextFile::save(path, texts, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
+    }
     if (!ok) {
         UserInteraction::current().message(mkProblem, QStringLiteral("The file was not saved: %1").arg(error));
         return false;
@@ -1005,7 +1022,8 @@ void TFilesFrame::RepeatFind(bool forwards)
 
 bool TFilesFrame::findInLine(TCodeEdit *pane, int line, int fromCol, int beforeCol, bool last, int &found)
 {
-    const QString &text = pane->Lines().Get(line);
+    // Read without keeping a copy: a search through a large file must not hold it all.
+    const QString text = pane->Lines().LineText(line);
     m_search.SetText(text);
     const int length = int(m_findInfo.FindText.size());
     found = -1;

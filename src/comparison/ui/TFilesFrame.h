@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -22,6 +23,7 @@ class QSplitter;
 class TCodeEdit;
 class TDuoscanCommands;
 class TOverviewStrip;
+class TLineSource;
 
 // Duoscan's file comparison view: two code panes (side by side or one above the
 // other) with caption bars and an overview strip. The two files are compared as
@@ -137,6 +139,11 @@ private:
     TDuoscanCommands *m_commands;
     TDiff m_diff;
     TTextFile m_file[2];
+    // The files as the panes read their lines from them.
+    std::shared_ptr<const TLineSource> m_source[2];
+    // The last comparison's changes, with resembling lines paired.
+    std::vector<TDiffChange> m_changes;
+    bool m_loading = false;
     QString m_path[2];
     QDateTime m_stamp[2];
     bool m_captionModified[2] = {false, false};

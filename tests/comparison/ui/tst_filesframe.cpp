@@ -119,6 +119,8 @@ private slots:
     void replaceWithPrompt();
     void replaceAllWithoutPrompt();
     void splitHorizontally();
+    void resemblingLinesArePaired();
+    void wideEncodingsCompareShowAndSave();
     void screenshots();
 };
 
@@ -222,13 +224,13 @@ void TestFilesFrame::showDiffsOnly()
     QCOMPARE(f.left().Lines().Count(), 0);
     QCOMPARE(f.right().Lines().Count(), 0);
 
-    QVERIFY(f.loadAndCompare("a\nb\nc\nd\n", "a\nx\nc\nd\n"));
-    QCOMPARE(texts(f.left()), QStringList({QStringLiteral("b")}));
+    QVERIFY(f.loadAndCompare("a\nline b\nc\nd\n", "a\nline x\nc\nd\n"));
+    QCOMPARE(texts(f.left()), QStringList({QStringLiteral("line b")}));
     QCOMPARE(tags(f.right()), QList<int>({2}));
     // Toggling the option redisplays the same result in full.
     f.commands.ShowDiffsOnly->setChecked(false);
     f.frame->ShowDiffs();
-    QCOMPARE(texts(f.right()), QStringList({"a", "x", "c", "d"}));
+    QCOMPARE(texts(f.right()), QStringList({"a", "line x", "c", "d"}));
 }
 
 void TestFilesFrame::progressAndCancel()
@@ -317,7 +319,7 @@ void TestFilesFrame::savingKeepsEncodingAndLineBreaks()
 void TestFilesFrame::compareAfterEditingAsksFirst()
 {
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\nb\n", "a\nc\n"));
+    QVERIFY(f.loadAndCompare("a\nline b\n", "a\nline c\n"));
     f.left().MoveCaret(QPoint(0, 0));
     f.left().InsertText(QStringLiteral("edited "));
     ScriptedUserInteraction ui;
@@ -328,7 +330,7 @@ void TestFilesFrame::compareAfterEditingAsksFirst()
 
     ui.confirmations.enqueue(UserInteraction::Yes);
     QVERIFY(f.frame->CompareFiles());
-    QCOMPARE(texts(f.left()), QStringList({"a", "b"}));
+    QCOMPARE(texts(f.left()), QStringList({"a", "line b"}));
     QVERIFY(!f.frame->CaptionModified(1));
     QCOMPARE(ui.unexpected, 0);
 }
@@ -375,7 +377,7 @@ void TestFilesFrame::nextAndPrevAcrossAdjacentBlocks()
 {
     Fixture f;
     // Row 1 modified, rows 2-3 added right after it, row 6 deleted.
-    QVERIFY(f.loadAndCompare("a\nb\nc\nd\ne\nf\n", "a\nB\nn1\nn2\nc\nd\ne\n"));
+    QVERIFY(f.loadAndCompare("a\nline b\nc\nd\ne\nf\n", "a\nline B\nn1\nn2\nc\nd\ne\n"));
     QList<QColor> colors;
     for (int r = 0; r < f.left().Lines().Count(); ++r)
         colors.append(rowColor(f.left(), r));
@@ -432,7 +434,7 @@ void TestFilesFrame::panesScrollAndHandOverTogether()
 void TestFilesFrame::dropOnRightPaneEndsComparison()
 {
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\n", "b\n"));
+    QVERIFY(f.loadAndCompare("line a\n", "line b\n"));
     const QString dropped = f.write(QStringLiteral("dropped.txt"), "dropped\n");
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(dropped)});
@@ -446,7 +448,7 @@ void TestFilesFrame::dropOnRightPaneEndsComparison()
     QVERIFY(!f.frame->Compared());
     QCOMPARE(f.frame->FileName(2), QFileInfo(dropped).absoluteFilePath());
     QCOMPARE(texts(f.right()), QStringList({"dropped"}));
-    QCOMPARE(texts(f.left()), QStringList({"a"}));
+    QCOMPARE(texts(f.left()), QStringList({"line a"}));
     QVERIFY(!f.frame->OverviewStrip()->isVisible());
     QVERIFY(f.commands.Compare->isEnabled());
     QVERIFY(!f.commands.Next->isEnabled());
@@ -605,6 +607,47 @@ void TestFilesFrame::splitHorizontally()
             <= f.right().mapTo(f.frame.get(), QPoint(0, 0)).y());
     f.frame->SetSplitHorizontal(false);
     QCOMPARE(f.commands.CopyBlockLeft->text(), QStringLiteral("Copy Block &Left"));
+}
+
+// A new line before an edited one is shown as added, the edited line beside its old
+// version as modified.
+void TestFilesFrame::resemblingLinesArePaired()
+{
+    Fixture f;
+    QVERIFY(f.loadAndCompare("start\n    call(first, 1);\nend\n",
+                             "start\n// a new comment, unlike anything\n    call(first, 2);\nend\n"));
+    QCOMPARE(texts(f.left()), QStringList({"start", QString(), "    call(first, 1);", "end"}));
+    QCOMPARE(texts(f.right()), QStringList({"start", "// a new comment, unlike anything", "    call(first, 2);", "end"}));
+    QCOMPARE(rowColor(f.left(), 1), f.commands.AddColor);
+    QCOMPARE(rowColor(f.left(), 2), f.commands.ModColor);
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  1 lines added, 1 lines modified, 0 lines deleted.  "));
+}
+
+// UTF-16 is read, compared with UTF-8, reported as UTF-8 and saved back as UTF-16
+// with each line's own break.
+void TestFilesFrame::wideEncodingsCompareShowAndSave()
+{
+    auto utf16le = [](const QString &s) {
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    };
+    Fixture f;
+    QVERIFY(f.loadAndCompare(utf16le(QStringLiteral("alpha\r\nbeta \u00FC\ngamma\r\n")),
+                             "alpha\nbeta \xC3\xBC!\ngamma\n"));
+    QCOMPARE(f.frame->File(1).encoding(), TTextEncoding::Utf16LE);
+    QCOMPARE(texts(f.left()), QStringList({"alpha", "beta \u00FC", "gamma"}));
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 1 lines modified, 0 lines deleted.  "));
+
+    const QString report = f.dir.filePath(QStringLiteral("report.txt"));
+    QVERIFY(f.frame->WriteReport(report));
+    const QByteArray text = TestFiles::read(report);
+    QVERIFY(!text.contains('\0'));
+    QVERIFY(text.contains("- beta \xC3\xBC\r\n+ beta \xC3\xBC!\r\n"));
+
+    f.left().MoveCaret(QPoint(5, 2));
+    f.left().InsertText(QStringLiteral("!"));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), utf16le(QStringLiteral("alpha\r\nbeta \u00FC\ngamma!\r\n")));
 }
 
 void TestFilesFrame::screenshots()
