@@ -338,7 +338,11 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
             return false;
 
         bool found = false;
+        // The progress fronts, kept in registers while a step runs.
+        qint32 furthestForward = m_furthestForward, furthestBackward = m_furthestBackward;
         for (qint32 D = 1; D <= m_maxD; ++D) {
+            m_furthestForward = furthestForward;
+            m_furthestBackward = furthestBackward;
             if (!pumpAndCheckCancel())
                 return false;
 
@@ -355,8 +359,7 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                     ++y;
                 }
                 Vf[k] = x;
-                if (x > m_furthestForward)
-                    m_furthestForward = x;
+                furthestForward = std::max(furthestForward, x);
                 if (odd && k > delta - D && k < delta + D && Vf[k] >= Vb[k]) {
                     qint32 xs = x, ys = y;
                     while (xs > b1 && ys > b2 && B[ys - 1] == A[xs - 1]) {
@@ -394,8 +397,7 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                     --y;
                 }
                 Vb[k] = x;
-                if (x < m_furthestBackward)
-                    m_furthestBackward = x;
+                furthestBackward = std::min(furthestBackward, x);
                 if (!odd && k >= -D && k <= D && Vf[k] >= Vb[k]) {
                     found = true;
                     // One line against one different line: a replacement, left as a gap.
@@ -466,6 +468,8 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                 }
             }
         }
+        m_furthestForward = furthestForward;
+        m_furthestBackward = furthestBackward;
         if (!found)
             return false;
     }
