@@ -1,20 +1,24 @@
 #include "TDiff.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <new>
 #include <stdexcept>
+
 
 namespace {
 
 // Event pumping is throttled: a compare of a large file runs millions of short
 // edit-distance steps, and a full event-queue pass per step would dominate.
 constexpr qint64 PumpIntervalMs = 50;
+
 
 quint32 nextPowerOfTwo(quint64 n)
 {
@@ -36,6 +40,7 @@ public:
     {
         if (!m_slots)
             throw std::bad_alloc();
+        adviseLargePages(m_slots.get(), (m_mask + 1) * sizeof(Slot));
     }
 
     void insert(quint32 h)
@@ -266,6 +271,8 @@ void TDiff::reduce(qint32 b1, qint32 t1, qint32 b2, qint32 t2)
     // Reserved for the worst case; pages never written cost no memory.
     probeKept.reserve(size_t(probeLength));
     probeMap.reserve(size_t(probeLength));
+    adviseLargePages(probeKept.data(), size_t(probeLength) * sizeof(quint32));
+    adviseLargePages(probeMap.data(), size_t(probeLength) * sizeof(qint32));
     for (qint32 i = 0; i < probeLength; ++i)
         if (sides.markOther(probeLines[i])) {
             probeKept.push_back(probeLines[i]);

@@ -1,14 +1,17 @@
 #include "TTextFile.h"
 
 #include "HashUnit.h"
+#include "LargePages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
 
 namespace {
 
@@ -17,6 +20,7 @@ namespace {
 constexpr qint64 ChunkSize = 256 * 1024;
 // How much of a file without a byte-order mark is looked at to recognise UTF-16.
 constexpr qsizetype SniffSize = 64 * 1024;
+
 
 bool isWide(TTextEncoding e)
 {
@@ -373,8 +377,19 @@ bool TTextFile::load(const QString &path, QString *error, const TTextLoadOptions
 
     Loader loader(*this, options);
     qint64 have = 0;
-    if (size > 0)
+    if (size > 0) {
         m_data = QByteArray(qsizetype(size), Qt::Uninitialized);
+        adviseLargePages(m_data.data(), size_t(size));
+        // Room for lines of four bytes on average (more grow as usual); only the part
+        // used is ever touched.
+        const size_t lines = size_t(size) / 4 + 4096;
+        m_starts.reserve(lines + 1);
+        adviseLargePages(m_starts.data(), (lines + 1) * sizeof(quint32));
+        if (options.Hash) {
+            m_hashes.reserve(lines);
+            adviseLargePages(m_hashes.data(), lines * sizeof(quint32));
+        }
+    }
     std::unique_ptr<char[]> spare;
     for (;;) {
         qint64 got;

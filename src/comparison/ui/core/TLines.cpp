@@ -4,6 +4,29 @@
 #include "TLinesOwner.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Asks for large pages under a big buffer that is about to be filled: faulting in
+// tens of megabytes 4 KB at a time costs more than filling them.
+void adviseLargePages(void *data, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t Large = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Large - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+} // namespace
 
 TLines::TLines(TLinesOwner *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
 
@@ -261,7 +284,10 @@ void TLines::AssignRows(std::shared_ptr<const TLineSource> source, qint32 count,
     m_lines.clear();
     if (size_t(count) * 2 < m_lines.capacity())
         m_lines.shrink_to_fit();
-    m_lines.reserve(size_t(count));
+    if (m_lines.capacity() < size_t(count)) {
+        m_lines.reserve(size_t(count));
+        adviseLargePages(m_lines.data(), size_t(count) * sizeof(Entry));
+    }
     m_source = std::move(source);
     int offset = 0;
     int longest = 0;
