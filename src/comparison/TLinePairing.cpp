@@ -98,35 +98,52 @@ int CharDiff(QStringView a, QStringView b, std::vector<TCharRun> *runsA, std::ve
     return prefix + t.suffix + at(0, 0);
 }
 
-bool LinesResemble(QStringView a, QStringView b)
+namespace {
+
+// The characters two lines have in common as CharDiff counts them, 0 when they do
+// not resemble each other. Matching middles character by character draws on budget
+// (cells of the table); when it runs out only the common prefix and suffix count.
+int commonIfAlike(QStringView a, QStringView b, qint64 &budget)
 {
     const qsizetype longer = std::max(a.size(), b.size());
     // What is common cannot exceed the shorter line.
     if (longer == 0 || std::min(a.size(), b.size()) * 2 < longer)
-        return false;
+        return 0;
     const Trimmed t = trim(a, b);
     int common = t.prefix + t.suffix;
-    if (common * 2 >= longer)
-        return true;
-    if (t.ma == 0 || t.mb == 0 || qint64(t.ma) * t.mb > MaxMiddleCells)
-        return false;
-    const int lcs = lcsLength(a.mid(t.prefix, t.ma), b.mid(t.prefix, t.mb));
-    // CharDiff counts a middle that matches less than half as wholly different.
-    if (lcs * 2 < std::max(t.ma, t.mb))
-        return false;
-    common += lcs;
-    return common * 2 >= longer;
+    const qint64 cells = qint64(t.ma) * t.mb;
+    if (common * 2 < longer && t.ma > 0 && t.mb > 0 && cells <= MaxMiddleCells && cells <= budget) {
+        budget -= cells;
+        const int lcs = lcsLength(a.mid(t.prefix, t.ma), b.mid(t.prefix, t.mb));
+        // CharDiff counts a middle that matches less than half as wholly different.
+        if (lcs * 2 >= std::max(t.ma, t.mb))
+            common += lcs;
+    }
+    return common * 2 >= longer ? common : 0;
+}
+
+// Character matching allowed for one pairing pass (about a few tens of
+// milliseconds): files made of long lines that change all over, or binary files,
+// must not turn it into minutes.
+constexpr qint64 PairingBudget = 20000000;
+
+} // namespace
+
+bool LinesResemble(QStringView a, QStringView b)
+{
+    qint64 budget = MaxMiddleCells;
+    return commonIfAlike(a, b, budget) > 0;
 }
 
 namespace {
 
 // How alike two lines are, 0 when they do not resemble each other, else between
 // 1 and 1000 (the share of the longer line they have in common).
-int likeness(const QString &a, const QString &b)
+int likeness(const QString &a, const QString &b, qint64 &budget)
 {
-    if (!LinesResemble(a, b))
+    const int common = commonIfAlike(a, b, budget);
+    if (common == 0)
         return 0;
-    const int common = CharDiff(a, b, nullptr, nullptr);
     const qsizetype longer = std::max(a.size(), b.size());
     return std::max(1, int(qint64(common) * 1000 / longer));
 }
@@ -137,7 +154,8 @@ struct Block
     size_t first, last; // the records it came from, [first, last)
 };
 
-void pairBlock(const Block &blk, const TLineTextFn &text1, const TLineTextFn &text2, std::vector<TDiffChange> &out)
+void pairBlock(const Block &blk, const TLineTextFn &text1, const TLineTextFn &text2, std::vector<TDiffChange> &out,
+               qint64 &budget)
 {
     const int n = blk.x1 - blk.x0, m = blk.y1 - blk.y0;
     std::vector<QString> a(static_cast<size_t>(n)), b(static_cast<size_t>(m));
@@ -148,7 +166,7 @@ void pairBlock(const Block &blk, const TLineTextFn &text1, const TLineTextFn &te
     std::vector<int> like(size_t(n) * size_t(m));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < m; ++j)
-            like[size_t(i) * size_t(m) + size_t(j)] = likeness(a[size_t(i)], b[size_t(j)]);
+            like[size_t(i) * size_t(m) + size_t(j)] = likeness(a[size_t(i)], b[size_t(j)], budget);
 
     // best(i, j): the largest total likeness of an order-keeping pairing of a[i..] and
     // b[j..]. Every pair scores well above any likeness difference, so as many lines as
@@ -239,13 +257,14 @@ void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text
 
     std::vector<TDiffChange> out;
     out.reserve(changes.size());
+    qint64 budget = PairingBudget;
     for (const Block &blk : blocks) {
         const qint64 n = blk.x1 - blk.x0, m = blk.y1 - blk.y0;
         if (n == 0 || m == 0 || n * m > MaxBlockPairs) {
             out.insert(out.end(), changes.begin() + qsizetype(blk.first), changes.begin() + qsizetype(blk.last));
             continue;
         }
-        pairBlock(blk, text1, text2, out);
+        pairBlock(blk, text1, text2, out, budget);
     }
     changes = std::move(out);
 }
