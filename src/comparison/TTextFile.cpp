@@ -505,8 +505,14 @@ QString TTextFile::lineText(qsizetype i) const
 {
     const QByteArrayView bytes = lineBytes(i);
     const int width = unitSize(m_encoding);
-    if (width == 1)
-        return m_encoding == TTextEncoding::Latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    if (width == 1) {
+        if (m_encoding == TTextEncoding::Latin1)
+            return QString::fromLatin1(bytes);
+        // fromUtf8 drops a byte-order mark at the start; inside a file it is a character.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
+        return QString::fromUtf8(bytes);
+    }
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const bool bigEndian = isBigEndian(m_encoding);
     const qsizetype units = bytes.size() / width;
@@ -601,7 +607,7 @@ void TTextFile::dropHashes()
     m_hashed = false;
 }
 
-QByteArray TTextFile::encodeFile(const std::vector<TTextFileLine> &lines, QString *error) const
+QByteArray TTextFile::encode(const std::vector<TTextFileLine> &lines, QString *error) const
 {
     const TTextEncoding encoding = m_encoding;
     const int width = unitSize(encoding);
@@ -670,7 +676,7 @@ QByteArray TTextFile::encodeFile(const std::vector<TTextFileLine> &lines, QStrin
 bool TTextFile::save(const QString &path, const std::vector<TTextFileLine> &lines, QString *error) const
 {
     QString problem;
-    const QByteArray out = encodeFile(lines, &problem);
+    const QByteArray out = encode(lines, &problem);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

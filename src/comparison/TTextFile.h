@@ -105,6 +105,9 @@ public:
     // Writes lines through QSaveFile in this file's encoding; each line from the
     // file keeps its own line break, new lines take the dominant style.
     bool save(const QString &path, const std::vector<TTextFileLine> &lines, QString *error = nullptr) const;
+    // The bytes save() writes; empty with a message in error when a character cannot
+    // be stored in the file's encoding.
+    QByteArray encode(const std::vector<TTextFileLine> &lines, QString *error = nullptr) const;
     // Writes lines in this file's encoding and dominant line-break style.
     bool save(const QString &path, const QStringList &lines, QString *error = nullptr) const;
     // Writes lines in the given encoding and style; false (file untouched) when a
@@ -123,7 +126,6 @@ private:
     class Loader;
     friend class Loader;
 
-    QByteArray encodeFile(const std::vector<TTextFileLine> &lines, QString *error) const;
     quint32 unitAt(quint32 offset) const;
     // The end of line i's text (before its line break), in bytes.
     quint32 contentEnd(qsizetype i) const;

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iterator>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 
@@ -308,6 +310,38 @@ private slots:
         QVERIFY(utf8.setBytes(QByteArray("caf\xC3\xA9\nplain\n")));
         QCOMPARE(latin1.hashLines(false, false), utf8.hashLines(false, false));
         QCOMPARE(latin1.hashLines(true, true), utf8.hashLines(true, true));
+    }
+
+    // Any bytes at all load, and save back to the same bytes, line by line, whether
+    // each line is kept or written from its text.
+    void anyBytesRoundTrip()
+    {
+        std::mt19937 rng(2024);
+        const QByteArray pieces[] = {"\xFF\xFE", "\xFE\xFF", QByteArray("\xFF\xFE\0\0", 4), QByteArray("\0\0\xFE\xFF", 4),
+                                     "\xEF\xBB\xBF", "\r", "\n", "\r\n", QByteArray(1, '\0'), "a", "\xC3\xA9", "\xE9",
+                                     QByteArray("a\0", 2), QByteArray("\0a", 2), QByteArray("\r\0\n\0", 4), "\xD8\x3D"};
+        for (int round = 0; round < 5000; ++round) {
+            QByteArray bytes;
+            const int n = int(rng() % 12);
+            for (int k = 0; k < n; ++k)
+                bytes += pieces[rng() % std::size(pieces)];
+            TTextFile file;
+            QVERIFY(file.setBytes(bytes));
+            for (bool keep : {true, false}) {
+                std::vector<TTextFileLine> out;
+                for (qsizetype i = 0; i < file.lineCount(); ++i) {
+                    QVERIFY2(file.lineLength(i) == qint32(file.lineText(i).size()),
+                             qPrintable(QString::fromLatin1(bytes.toHex(' ')) + QLatin1Char(' ') + TTextFile::encodingName(file.encoding())));
+                    out.push_back({keep ? QString() : file.lineText(i), qint32(i), keep});
+                }
+                QString error;
+                const QByteArray saved = file.encode(out, &error);
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+                QVERIFY2(saved == bytes, qPrintable(QStringLiteral("%1 as %2")
+                                                        .arg(QString::fromLatin1(bytes.toHex(' ')))
+                                                        .arg(TTextFile::encodingName(file.encoding()))));
+            }
+        }
     }
 
     void errors()
