@@ -636,6 +636,8 @@ void TestFilesFrame::wideEncodingsCompareShowAndSave()
     QCOMPARE(f.frame->File(1).encoding(), TTextEncoding::Utf16LE);
     QCOMPARE(texts(f.left()), QStringList({"alpha", "beta \u00FC", "gamma"}));
     QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 1 lines modified, 0 lines deleted.  "));
+    QTest::qWait(20);
+    QVERIFY(f.frame->grab().save(shotDir() + QStringLiteral("duoscan-utf16-against-utf8.png")));
 
     const QString report = f.dir.filePath(QStringLiteral("report.txt"));
     QVERIFY(f.frame->WriteReport(report));
