@@ -29,8 +29,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -422,8 +426,18 @@ void TFilesFrame::setCaption(int side, const QString &note)
 
 bool TFilesFrame::LoadFile(const QString &fileName, bool left)
 {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists() || info.isDir())
+    return left ? LoadFiles(fileName, QString()) : LoadFiles(QString(), fileName);
+}
+
+bool TFilesFrame::LoadFiles(const QString &file1, const QString &file2)
+{
+    const QString names[2] = {file1, file2};
+    bool wanted[2];
+    for (int i = 0; i < 2; ++i) {
+        const QFileInfo info(names[i]);
+        wanted[i] = !names[i].isEmpty() && info.exists() && !info.isDir();
+    }
+    if (!wanted[0] && !wanted[1])
         return false;
     if (m_comparing) {
         // The running comparison works on the old text: its result is of no use now.
@@ -432,24 +446,62 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
     }
     if (m_loading)
         return false;
-    const int i = left ? 0 : 1;
     SetCompared(false);
-    QString error;
-    QString note;
     // Read, split and hash in one pass, with the options the comparison will use.
     TTextLoadOptions options;
     options.Hash = true;
     options.IgnoreCase = m_commands->IgnoreCase->isChecked();
     options.IgnoreBlanks = m_commands->IgnoreBlanks->isChecked();
-    const QString shownName = info.fileName();
-    options.Progress = ProgressPump([this, shownName](int percent) {
+    TTextLoadOptions shown = options;
+    const QString shownName = QFileInfo(names[wanted[0] ? 0 : 1]).fileName();
+    shown.Progress = ProgressPump([this, shownName](int percent) {
         m_commands->SetStatus(percent >= 0 ? QStringLiteral("Reading %1 ... %2%").arg(shownName).arg(percent)
                                            : QStringLiteral("Reading %1 ...").arg(shownName));
     });
-    TTextFile file;
+    TTextFile files[2];
+    QString errors[2];
+    bool loaded[2] = {false, false};
     m_loading = true;
-    const bool loaded = file.load(fileName, &error, options);
+    auto loadingDone = qScopeGuard([this] { m_loading = false; });
+    if (wanted[0] && wanted[1]) {
+        // Two files are read at once, the second on a thread of its own; this thread
+        // reads the first and shows the progress.
+        std::atomic<bool> secondDone{false};
+        std::thread second([&] {
+            try {
+                loaded[1] = files[1].load(names[1], &errors[1], options);
+            } catch (const std::bad_alloc &) {
+                files[1].clear();
+                errors[1] = QStringLiteral("not enough memory to read \"%1\"").arg(names[1]);
+            }
+            secondDone = true;
+        });
+        try {
+            loaded[0] = files[0].load(names[0], &errors[0], shown);
+        } catch (...) {
+            second.join();
+            throw;
+        }
+        while (!secondDone) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        second.join();
+    } else {
+        const int i = wanted[0] ? 0 : 1;
+        loaded[i] = files[i].load(names[i], &errors[i], shown);
+    }
+    loadingDone.dismiss();
     m_loading = false;
+    for (int i = 0; i < 2; ++i)
+        if (wanted[i])
+            takeFile(i, QFileInfo(names[i]), std::move(files[i]), loaded[i], errors[i]);
+    return true;
+}
+
+void TFilesFrame::takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error)
+{
+    QString note;
     if (!loaded) {
         file.clear();
         note = error;
@@ -457,6 +509,7 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         file.clear();
         note = QStringLiteral("binary file - not shown");
     }
+    const bool left = i == 0;
     m_file[i] = std::move(file);
     m_path[i] = info.absoluteFilePath();
     m_stamp[i] = info.lastModified();
@@ -476,7 +529,6 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         m_commands->Prev->setEnabled(false);
         m_commands->SaveReport->setEnabled(false);
     }
-    return true;
 }
 
 void TFilesFrame::CheckFilesChanged()

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class QFileInfo;
 class QLabel;
 class QSplitter;
 class TCodeEdit;
@@ -42,6 +43,9 @@ public:
 
     // Loads a file into one side; false (and nothing changes) when it does not exist.
     bool LoadFile(const QString &fileName, bool left);
+    // Loads file 1 and file 2 (an empty name leaves that side), both at once; false
+    // when neither exists.
+    bool LoadFiles(const QString &file1, const QString &file2);
     // Reloads every side whose file changed on disk (the application was activated).
     void CheckFilesChanged();
     // Compares the two texts as last loaded; true when a result is shown.
@@ -116,6 +120,7 @@ private:
     friend class TOverviewStrip;
     int side(const TCodeEdit *pane) const { return pane == m_pane[0] ? 1 : 2; }
     void SetCompared(bool value);
+    void takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error);
     void SetCaptionModified(int side, bool modified);
     void setCaption(int side, const QString &note = QString());
     void updateCompareEnabled();

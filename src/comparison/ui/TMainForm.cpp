@@ -261,8 +261,7 @@ void TMainForm::ComparePaths(const QString &path1, const QString &path2)
             m_commands->FolderView->setChecked(true);
             mnuFolderClick();
         }
-        m_files->LoadFile(path1, true);
-        m_files->LoadFile(path2, false);
+        m_files->LoadFiles(path1, path2);
     }
     if (m_commands->Compare->isEnabled()) {
         m_commands->Compare->trigger();
