@@ -279,11 +279,19 @@ void TestFilesFrame::progressAndCancel()
     }
     f.load(a, b);
     QStringList statuses;
-    connect(&f.commands, &TDuoscanCommands::StatusChanged, [&](const QString &text) { statuses.append(text); });
     bool cancelWasEnabled = false;
-    QTimer::singleShot(1300, [&] {
-        cancelWasEnabled = f.commands.Cancel->isEnabled() && !f.commands.Compare->isEnabled();
-        f.frame->CancelCompare();
+    bool cancelAsked = false;
+    // Cancelled once the search reports progress (a fixed delay races a search that
+    // may end sooner on a quiet machine).
+    connect(&f.commands, &TDuoscanCommands::StatusChanged, [&](const QString &text) {
+        statuses.append(text);
+        if (cancelAsked || !text.startsWith(QStringLiteral("Approx.")))
+            return;
+        cancelAsked = true;
+        QTimer::singleShot(0, [&] {
+            cancelWasEnabled = f.commands.Cancel->isEnabled() && !f.commands.Compare->isEnabled();
+            f.frame->CancelCompare();
+        });
     });
     QVERIFY(!f.frame->CompareFiles());
     QVERIFY(cancelWasEnabled);
