@@ -151,6 +151,7 @@ private slots:
     void horizontalScrollFollows();
     void resemblingLinesArePaired();
     void wideEncodingsCompareShowAndSave();
+    void untouchedLinesKeepTheirBytesThroughRecompareAndReload();
     void screenshots();
 };
 
@@ -688,6 +689,39 @@ void TestFilesFrame::wideEncodingsCompareShowAndSave()
     f.frame->AskSaveFileName = [](const QString &s) { return s; };
     QVERIFY(f.frame->SaveFile(1));
     QCOMPARE(TestFiles::read(f.frame->FileName(1)), utf16le(QStringLiteral("alpha\r\nbeta \u00FC\ngamma!\r\n")));
+}
+
+
+// Lines Show Diffs Only hides and lines no edit touched are written back with their
+// own bytes and line breaks, also after a recompare of the edited texts and after
+// the pane leaves the comparison.
+void TestFilesFrame::untouchedLinesKeepTheirBytesThroughRecompareAndReload()
+{
+    Fixture f;
+    f.commands.ShowDiffsOnly->setChecked(true);
+    QVERIFY(f.loadAndCompare("one\r\ntwo\r\nline three\r\nfour\n", "one\ntwo\nline three?\nfour\n"));
+    QCOMPARE(texts(f.left()), QStringList({"line three"}));
+    f.left().setFocus();
+    f.left().MoveCaret(QPoint(10, 0));
+    f.left().InsertText(QStringLiteral("!\nnew"));
+    QVERIFY(f.frame->RecompareEdited());
+    QVERIFY(f.frame->Compared());
+    QCOMPARE(texts(f.left()), QStringList({"line three!", "new"}));
+    QCOMPARE(texts(f.right()), QStringList({"line three?", QString()}));
+    QCOMPARE(f.frame->Rows().modified(), 1);
+    QCOMPARE(f.frame->Rows().deleted(), 1);
+    QVERIFY(f.frame->CaptionModified(1));
+    const QByteArray expected("one\r\ntwo\r\nline three!\r\nnew\r\nfour\n");
+    QCOMPARE(f.frame->FileLines(1), QStringList({"one", "two", "line three!", "new", "four"}));
+
+    // A new file on the other side: this pane shows its whole text again, edits kept.
+    QVERIFY(f.frame->LoadFile(f.write(QStringLiteral("other.txt"), "other\n"), false));
+    QVERIFY(!f.frame->Compared());
+    QCOMPARE(texts(f.left()), QStringList({"one", "two", "line three!", "new", "four"}));
+    QVERIFY(f.frame->CaptionModified(1));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), expected);
 }
 
 void TestFilesFrame::screenshots()
