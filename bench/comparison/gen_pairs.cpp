@@ -7,6 +7,9 @@
 //       other stock lines)
 //   duoscan_gen_pairs distinct OUT1 OUT2 LINES SEED
 //       two texts without a single common line
+//   duoscan_gen_pairs numbers OUT1 OUT2 LINES SEED
+//       two independent lists of random numbers 0-49, one per line (every line
+//       matches thousands of others: the worst case for a shortest-script search)
 //   duoscan_gen_pairs longline OUT BYTES SEED       one line of BYTES bytes
 //   duoscan_gen_pairs binary OUT BYTES SEED          random bytes
 #include <cstdio>
@@ -125,6 +128,17 @@ int main(int argc, char **argv)
                             + g.line()
                                        : g.line();
             }
+            writeLines(argv[2 + side], lines);
+        }
+        return 0;
+    }
+    if (mode == "numbers" && argc == 6) {
+        const long n = std::atol(argv[4]);
+        Gen g(unsigned(std::atol(argv[5])));
+        for (int side = 0; side < 2; ++side) {
+            std::vector<std::string> lines(static_cast<size_t>(n));
+            for (auto &l : lines)
+                l = std::to_string(g.r(50));
             writeLines(argv[2 + side], lines);
         }
         return 0;

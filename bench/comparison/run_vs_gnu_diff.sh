@@ -7,7 +7,8 @@
 #   bench/comparison/run_vs_gnu_diff.sh [BUILD_DIR] [WORK_DIR]
 # Environment: RUNS (default 3) runs per program and pair; the best time and the
 # highest peak memory are reported. SKIP_SLOW_GNU=1 skips GNU diff on the unrelated
-# pair (it takes about a minute there).
+# pair (it takes about a minute there) and GNU diff --minimal on the numbers pair
+# (several minutes).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -84,6 +85,28 @@ gen_pair unrelated_100k unrelated 100000 15
 for p in similar_100k_0.1pct similar_100k_1pct similar_1m_0.1pct similar_1m_1pct unrelated_100k; do
   bench_pair "$p"
 done
+
+echo
+echo "Adversarial input: 200,000 random numbers 0-49 per file (GNU diff in its default mode):"
+gen_pair numbers_200k numbers 200000 21
+g=$(measure "$gnudiff" numbers_200k.a numbers_200k.b)
+gn=$(grep -c '^[<>]' out.txt || true)
+d=$(measure "$duoscan" --report - numbers_200k.a numbers_200k.b)
+dn=$(tail -n +9 out.txt | grep -c '^[-+] ' || true)
+read -r ge gc gm grc <<< "$g"
+read -r de dc dm drc <<< "$d"
+if [[ ${SKIP_SLOW_GNU:-0} == 1 ]]; then
+  mn="?"
+else
+  runs=1 measure "$gnudiff" --minimal numbers_200k.a numbers_200k.b > /dev/null
+  mn=$(grep -c '^[<>]' out.txt || true)
+fi
+printf '  GNU diff %ss, %s edits | duoscan %ss, %s edits (%.2f x the time) | shortest script %s edits\n' \
+  "$ge" "$gn" "$de" "$dn" "$(awk "BEGIN{print $de/$ge}")" "$mn"
+if [[ $mn != "?" ]]; then
+  printf '  duoscan script %.2f %% longer than the shortest, GNU diff %.2f %%\n' \
+    "$(awk "BEGIN{print ($dn-$mn)*100/$mn}")" "$(awk "BEGIN{print ($gn-$mn)*100/$mn}")"
+fi
 
 echo
 echo "Robustness (duoscan only; exit code 0 or 1 expected):"

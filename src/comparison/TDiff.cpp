@@ -1,19 +1,24 @@
 #include "TDiff.h"
+#include "LargePages.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <stdexcept>
+
 
 namespace {
 
 // Event pumping is throttled: a compare of a large file runs millions of short
 // edit-distance steps, and a full event-queue pass per step would dominate.
 constexpr qint64 PumpIntervalMs = 50;
+
 
 quint32 nextPowerOfTwo(quint64 n)
 {
@@ -35,6 +40,7 @@ public:
     {
         if (!m_slots)
             throw std::bad_alloc();
+        adviseLargePages(m_slots.get(), (m_mask + 1) * sizeof(Slot));
     }
 
     void insert(quint32 h)
@@ -97,6 +103,8 @@ struct TDiff::Frame
 {
     enum Kind : quint8 { Range, Snake } kind;
     qint32 b1, b2, t1, t2; // for a snake: start (b1, b2) and length t1
+    // Search this range for the shortest script however long it takes (see costLimit).
+    bool minimal = false;
 };
 
 TDiff::TDiff(QObject *owner) : QObject(owner), m_timer(std::make_unique<QTimer>())
@@ -200,6 +208,12 @@ bool TDiff::Compare(const quint32 *Hashes1, const quint32 *Hashes2, qint32 N1, q
             m_vf = m_forward.get() + r;
             m_vb = m_backward.get() + r;
             m_progressN1 = len1;
+            // About the square root of the number of diagonals, at least 4096.
+            m_costLimit = 1;
+            for (quint64 d = quint64(len1) + quint64(len2) + 3; d != 0; d >>= 2)
+                m_costLimit <<= 1;
+            m_costLimit = m_minCostLimit <= 0 ? std::numeric_limits<qint32>::max()
+                                              : std::max<qint32>(m_costLimit, m_minCostLimit);
             // Leaving lines out often uncovers a further common prefix and suffix.
             qint32 s1 = base, s2 = base, f1 = base + len1, f2 = base + len2;
             while (s1 < f1 && s2 < f2 && m_a[s1] == m_b[s2])
@@ -257,6 +271,8 @@ void TDiff::reduce(qint32 b1, qint32 t1, qint32 b2, qint32 t2)
     // Reserved for the worst case; pages never written cost no memory.
     probeKept.reserve(size_t(probeLength));
     probeMap.reserve(size_t(probeLength));
+    adviseLargePages(probeKept.data(), size_t(probeLength) * sizeof(quint32));
+    adviseLargePages(probeMap.data(), size_t(probeLength) * sizeof(qint32));
     for (qint32 i = 0; i < probeLength; ++i)
         if (sides.markOther(probeLines[i])) {
             probeKept.push_back(probeLines[i]);
@@ -300,7 +316,7 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
     qint32 *const Vb = m_vb;
 
     std::vector<Frame> stack;
-    stack.push_back({Frame::Range, b1Top, b2Top, t1Top, t2Top});
+    stack.push_back({Frame::Range, b1Top, b2Top, t1Top, t2Top, false});
     while (!stack.empty()) {
         const Frame f = stack.back();
         stack.pop_back();
@@ -329,7 +345,11 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
             return false;
 
         bool found = false;
+        // The progress fronts, kept in registers while a step runs.
+        qint32 furthestForward = m_furthestForward, furthestBackward = m_furthestBackward;
         for (qint32 D = 1; D <= m_maxD; ++D) {
+            m_furthestForward = furthestForward;
+            m_furthestBackward = furthestBackward;
             if (!pumpAndCheckCancel())
                 return false;
 
@@ -346,17 +366,16 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                     ++y;
                 }
                 Vf[k] = x;
-                if (x > m_furthestForward)
-                    m_furthestForward = x;
+                furthestForward = std::max(furthestForward, x);
                 if (odd && k > delta - D && k < delta + D && Vf[k] >= Vb[k]) {
                     qint32 xs = x, ys = y;
                     while (xs > b1 && ys > b2 && B[ys - 1] == A[xs - 1]) {
                         --xs;
                         --ys;
                     }
-                    stack.push_back({Frame::Range, x, y, t1, t2});
+                    stack.push_back({Frame::Range, x, y, t1, t2, true});
                     stack.push_back({Frame::Snake, xs, ys, x - xs, 0});
-                    stack.push_back({Frame::Range, b1, b2, xs, ys});
+                    stack.push_back({Frame::Range, b1, b2, xs, ys, true});
                     found = true;
                     break;
                 }
@@ -365,10 +384,10 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                 break;
 
             // Backward pass.
+            const qint32 kmaxB = std::min(delta + D, len1 - 1);
             k = delta - D;
             if (k < -len2)
                 k += (-len2 - k + 1) / 2 * 2;
-            const qint32 kmaxB = std::min(delta + D, len1 - 1);
             for (; k <= kmaxB; k += 2) {
                 qint32 x;
                 if (k == delta + D)
@@ -385,8 +404,7 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                     --y;
                 }
                 Vb[k] = x;
-                if (x < m_furthestBackward)
-                    m_furthestBackward = x;
+                furthestBackward = std::min(furthestBackward, x);
                 if (!odd && k >= -D && k <= D && Vf[k] >= Vb[k]) {
                     found = true;
                     // One line against one different line: a replacement, left as a gap.
@@ -397,15 +415,68 @@ bool TDiff::DiffRange(qint32 b1Top, qint32 b2Top, qint32 t1Top, qint32 t2Top)
                         ++xe;
                         ++ye;
                     }
-                    stack.push_back({Frame::Range, xe, ye, t1, t2});
+                    stack.push_back({Frame::Range, xe, ye, t1, t2, true});
                     stack.push_back({Frame::Snake, x, y, xe - x, 0});
-                    stack.push_back({Frame::Range, b1, b2, x, y});
+                    stack.push_back({Frame::Range, b1, b2, x, y, true});
                     break;
                 }
             }
             if (found)
                 break;
+
+            // Too expensive: split at the point either search got furthest to and go
+            // on from there. The half that point was reached from is searched to the
+            // end (its cost is bounded by what was spent here); the other half keeps
+            // the limit. Ordinary edits never get this far; lists made of a few lines that
+            // repeat all over would otherwise cost time quadratic in their length.
+            if (!f.minimal && D >= m_costLimit) {
+                qint64 fBest = -1, bBest = std::numeric_limits<qint64>::max();
+                qint32 fx = 0, bx = 0;
+                qint32 kf = -D;
+                if (kf < -len2)
+                    kf += (-len2 - kf + 1) / 2 * 2;
+                for (; kf <= kmaxF; kf += 2) {
+                    qint32 x = std::min(Vf[kf], t1);
+                    qint32 y = x - b1 + b2 - kf;
+                    if (y > t2) {
+                        y = t2;
+                        x = y + b1 - b2 + kf;
+                    }
+                    if (qint64(x) + y > fBest) {
+                        fBest = qint64(x) + y;
+                        fx = x;
+                    }
+                }
+                qint32 kb = delta - D;
+                if (kb < -len2)
+                    kb += (-len2 - kb + 1) / 2 * 2;
+                for (; kb <= kmaxB; kb += 2) {
+                    qint32 x = std::max(Vb[kb], b1);
+                    qint32 y = x - b1 + b2 - kb;
+                    if (y < b2) {
+                        y = b2;
+                        x = y + b1 - b2 + kb;
+                    }
+                    if (qint64(x) + y < bBest) {
+                        bBest = qint64(x) + y;
+                        bx = x;
+                    }
+                }
+                const bool forward = (qint64(t1) + t2) - bBest < fBest - (qint64(b1) + b2);
+                const qint32 xm = forward ? fx : bx;
+                const qint32 ym = qint32((forward ? fBest : bBest) - xm);
+                const bool inside = xm >= b1 && xm <= t1 && ym >= b2 && ym <= t2 && !(xm == b1 && ym == b2)
+                                    && !(xm == t1 && ym == t2);
+                if (inside) {
+                    stack.push_back({Frame::Range, xm, ym, t1, t2, !forward});
+                    stack.push_back({Frame::Range, b1, b2, xm, ym, forward});
+                    found = true;
+                    break;
+                }
+            }
         }
+        m_furthestForward = furthestForward;
+        m_furthestBackward = furthestBackward;
         if (!found)
             return false;
     }

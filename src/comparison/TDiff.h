@@ -68,6 +68,13 @@ public:
     TDiffProgressEvent OnProgress;
 
     static constexpr int ProgressInterval = 1000;
+    // Edit-distance steps a middle-snake search may take before it settles for the
+    // furthest point reached (see costLimit in DiffRange); the limit grows with the
+    // square root of the lists' length.
+    static constexpr qint32 MinCostLimit = 4096;
+    // The lower bound of that limit (MinCostLimit unless changed); 0 or less means no
+    // limit at all: always the shortest script.
+    void SetMinCostLimit(qint32 steps) { m_minCostLimit = steps; }
 
 private:
     struct Frame;
@@ -89,6 +96,8 @@ private:
     int estimateProgress();
 
     qint32 m_maxD = 0;
+    qint32 m_costLimit = MinCostLimit;
+    qint32 m_minCostLimit = MinCostLimit;
     std::vector<TDiffChange> m_changes;
     TDiffChange m_pendingAdd, m_pendingDel, m_pendingMod;
     bool m_hasAdd = false, m_hasDel = false, m_hasMod = false;

@@ -66,6 +66,14 @@ bool continuesRun(const TDiffRow &previous, const TDiffRow &row)
     return false;
 }
 
+// The report is plain text: a NUL byte (a binary file's) is shown as the symbol for it.
+QByteArray printable(QByteArray line)
+{
+    if (line.contains('\0'))
+        line.replace('\0', QByteArrayLiteral("\xE2\x90\x80"));
+    return line;
+}
+
 } // namespace
 
 QString TDiffReport::formatDateTime(const QDateTime &dateTime, const QLocale &locale)
@@ -114,9 +122,9 @@ bool TDiffReport::write(QIODevice &out, const TDiffReportHeader &header, const T
             w.line(Rule);
         }
         if (row.hasLeft())
-            w.line(Minus, text(i, 1));
+            w.line(Minus, printable(text(i, 1)));
         if (row.hasRight())
-            w.line(Plus, text(i, 2));
+            w.line(Plus, printable(text(i, 2)));
         previous = &row;
     }
     return w.flush();

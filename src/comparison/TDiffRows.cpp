@@ -1,5 +1,9 @@
 #include "TDiffRows.h"
 
+#include "LargePages.h"
+
+#include <algorithm>
+
 quint32 TDiffColors::forKind(TRowKind kind) const
 {
     switch (kind) {
@@ -29,7 +33,9 @@ void TDiffRows::build(const std::vector<TDiffChange> &changes, qint32 lineCount1
     qint64 changed = 0;
     for (const TDiffChange &c : changes)
         changed += c.Count;
-    m_rows.reserve(size_t(diffsOnly ? changed : changed + std::max(lineCount1, lineCount2)));
+    const size_t rows = size_t(diffsOnly ? changed : changed + std::max(lineCount1, lineCount2));
+    m_rows.reserve(rows);
+    adviseLargePages(m_rows.data(), rows * sizeof(TDiffRow));
 
     qint32 p1 = 0, p2 = 0;
     auto common = [&](qint32 until1) {

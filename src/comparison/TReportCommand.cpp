@@ -4,8 +4,7 @@
 #include "TDiffReport.h"
 #include "TDiffRows.h"
 #include "TTextFile.h"
-#include "TFileHashes.h"
-#include "TSequentialLines.h"
+#include "TLinePairing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -122,57 +121,49 @@ int TReportCommand::run(const QStringList &arguments)
         return Trouble;
     }
 
-    // The files are hashed and later reported straight from disk, never held whole.
-    TFileHashes hashes1, hashes2;
+    // Each file is read once (a pipe as a stream), split and hashed in the same pass;
+    // the report is written from what was read.
+    TTextLoadOptions options;
+    options.Hash = true;
+    options.IgnoreCase = ignoreCase;
+    options.IgnoreBlanks = ignoreBlanks;
+    TTextFile file1, file2;
     QString error;
-    if (!hashes1.compute(files.at(0), ignoreCase, ignoreBlanks, &error)
-        || !hashes2.compute(files.at(1), ignoreCase, ignoreBlanks, &error)) {
+    if (!file1.load(files.at(0), &error, options) || !file2.load(files.at(1), &error, options)) {
         complain(error);
         return Trouble;
     }
-    const qint32 n1 = qint32(hashes1.Hashes.size()), n2 = qint32(hashes2.Hashes.size());
+    if (file1.lineCount() >= TDiff::MaxDLimit || file2.lineCount() >= TDiff::MaxDLimit) {
+        complain(QStringLiteral("\"%1\" holds too many lines to compare")
+                     .arg(files.at(file1.lineCount() >= TDiff::MaxDLimit ? 0 : 1)));
+        return Trouble;
+    }
+    const qint32 n1 = qint32(file1.lineCount()), n2 = qint32(file2.lineCount());
 
     TDiffRows rows;
     bool equal = false;
     {
         TDiff diff;
-        if (!diff.Compare(hashes1.Hashes.data(), hashes2.Hashes.data(), n1, n2)) {
+        if (!diff.Compare(file1.hashes().data(), file2.hashes().data(), n1, n2)) {
             complain(QStringLiteral("the comparison did not finish"));
             return Trouble;
         }
-        hashes1.Hashes = {};
-        hashes2.Hashes = {};
+        file1.dropHashes();
+        file2.dropHashes();
         equal = diff.ChangeCount() == 0;
-        rows.build(diff.Changes(), n1, n2, diffsOnly);
+        std::vector<TDiffChange> changes = diff.Changes();
+        PairSimilarLines(changes, file1, file2);
+        rows.build(changes, n1, n2, diffsOnly);
     }
 
-    TSequentialLines lines1, lines2;
-    if (!lines1.open(files.at(0), hashes1.Encoding, &error) || !lines2.open(files.at(1), hashes2.Encoding, &error)) {
-        complain(error);
-        return Trouble;
-    }
     TDiffReportHeader header;
     header.Path1 = QFileInfo(files.at(0)).absoluteFilePath();
     header.Path2 = QFileInfo(files.at(1)).absoluteFilePath();
-    header.Modified1 = hashes1.LastModified;
-    header.Modified2 = hashes2.LastModified;
+    header.Modified1 = file1.lastModified();
+    header.Modified2 = file2.lastModified();
     header.Created = QDateTime::currentDateTime();
     header.Locale = QLocale::system();
-    const TDiffReport::RowText text = [&](qsizetype row, int side) {
-        const TDiffRow &r = rows.row(row);
-        return side == 1 ? lines1.lineUtf8(r.Line1) : lines2.lineUtf8(r.Line2);
-    };
-
-    // The report reads the files a second time; it is only sound if they did not change.
-    const auto unchanged = [&] {
-        if (lines1.failed() || lines2.failed()
-            || QFileInfo(files.at(0)).lastModified() != hashes1.LastModified
-            || QFileInfo(files.at(1)).lastModified() != hashes2.LastModified) {
-            complain(QStringLiteral("a file changed or could not be read again while the report was written"));
-            return false;
-        }
-        return true;
-    };
+    const TDiffReport::RowText text = TDiffReport::fileText(rows, file1, file2);
 
     if (output == QLatin1String("-")) {
         QFile out;
@@ -181,20 +172,33 @@ int TReportCommand::run(const QStringList &arguments)
             complain(QStringLiteral("cannot write the report to standard output: %1").arg(out.errorString()));
             return Trouble;
         }
-    } else {
-        QSaveFile out(output);
-        if (!out.open(QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text)) {
-            complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
-            return Trouble;
-        }
-        if (!unchanged())
-            return Trouble; // the report file is left as it was
-        if (!out.commit()) {
-            complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
-            return Trouble;
-        }
+        return equal ? Equal : Different;
     }
-    if (output == QLatin1String("-") && !unchanged())
+
+    // A regular file (or a new one) is replaced atomically. Anything else - a FIFO, a
+    // device - is written straight into: replacing it would destroy it. A symbolic
+    // link is followed, so the file it names is written rather than the link replaced.
+    QString target = output;
+    QFileInfo info(output);
+    if (info.isSymLink())
+        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    info = QFileInfo(target);
+    if (info.isDir()) {
+        complain(QStringLiteral("cannot write the report \"%1\": it is a folder").arg(output));
         return Trouble;
+    }
+    if (info.exists() && !info.isFile()) {
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !TDiffReport::write(out, header, rows, text)) {
+            complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
+            return Trouble;
+        }
+        return equal ? Equal : Different;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || !TDiffReport::write(out, header, rows, text) || !out.commit()) {
+        complain(QStringLiteral("cannot write the report \"%1\": %2").arg(output, out.errorString()));
+        return Trouble;
+    }
     return equal ? Equal : Different;
 }

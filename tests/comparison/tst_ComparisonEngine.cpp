@@ -1,5 +1,7 @@
 #include "HashUnit.h"
 #include "TDiff.h"
+#include "TDiffRows.h"
+#include "TLinePairing.h"
 #include "TTextFile.h"
 
 #include <QDir>
@@ -218,6 +220,85 @@ private slots:
             QCOMPARE(deleted, qint64(n1 - common));
             QCOMPARE(inserted, qint64(n2 - common));
         }
+    }
+
+    // Lists made of a few values repeated all over make the search quadratic; past
+    // its cost limit it settles for a near-shortest script. The script must still be
+    // valid and close to the shortest. (The limit is lowered so that short lists
+    // reach it; the benchmark runs the full-size case.)
+    void costLimitKeepsTheScriptValidAndShort()
+    {
+        std::mt19937 rng(777);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<quint32> a(3000), b(3000);
+            for (auto &x : a)
+                x = rng() % 50;
+            for (auto &x : b)
+                x = rng() % 50;
+            TDiff diff;
+            diff.SetMinCostLimit(16);
+            QVERIFY(diff.Compare(a.data(), b.data(), qint32(a.size()), qint32(b.size())));
+            qint64 deleted, inserted;
+            QString why;
+            QVERIFY2(replay(diff.Changes(), a, b, deleted, inserted, why), qPrintable(why));
+            const qint64 shortest = qint64(a.size() + b.size()) - 2 * lcsLength(a, b);
+            QVERIFY2(deleted + inserted <= shortest * 105 / 100,
+                     qPrintable(QStringLiteral("%1 edits, the shortest script has %2").arg(deleted + inserted).arg(shortest)));
+
+            TDiff exact;
+            exact.SetMinCostLimit(0);
+            QVERIFY(exact.Compare(a.data(), b.data(), qint32(a.size()), qint32(b.size())));
+            QVERIFY(replay(exact.Changes(), a, b, deleted, inserted, why));
+            QCOMPARE(deleted + inserted, shortest);
+        }
+    }
+
+    // Inside a changed block the lines that resemble each other are paired as
+    // modified; the rest are added or deleted. The script itself does not change.
+    void pairSimilarLines_data()
+    {
+        QTest::addColumn<QStringList>("a");
+        QTest::addColumn<QStringList>("b");
+        QTest::addColumn<QString>("rows"); // = equal, + added, - deleted, ~ modified
+        QTest::newRow("alike") << QStringList{"value = 1;"} << QStringList{"value = 2;"} << "~";
+        QTest::newRow("unrelated") << QStringList{"alpha"} << QStringList{"zzzzzz"} << "-+";
+        QTest::newRow("new line before the edited one")
+            << QStringList{"start", "    call(first, 1);", "end"}
+            << QStringList{"start", "// a new comment, unlike anything", "    call(first, 2);", "end"} << "=+~=";
+        QTest::newRow("block") << QStringList{"int x = 1;", "int y = 2;", "return x + y;"}
+                               << QStringList{"// new comment here", "int x = 10;", "return x + y + 1;"} << "+~-~";
+        QTest::newRow("more deleted than added")
+            << QStringList{"a();", "totally different text", "    foo(bar, baz);", "z();"}
+            << QStringList{"a();", "    foo(bar, qux);", "z();"} << "=-~=";
+    }
+
+    void pairSimilarLines()
+    {
+        QFETCH(QStringList, a);
+        QFETCH(QStringList, b);
+        QFETCH(QString, rows);
+        std::vector<quint32> ha, hb;
+        for (const QString &s : a)
+            ha.push_back(HashLine(s, false, false));
+        for (const QString &s : b)
+            hb.push_back(HashLine(s, false, false));
+        TDiff diff;
+        QVERIFY(diff.Compare(ha.data(), hb.data(), qint32(ha.size()), qint32(hb.size())));
+        std::vector<TDiffChange> changes = diff.Changes();
+        qint64 deleted0, inserted0, deleted, inserted;
+        QString why;
+        QVERIFY(replay(changes, ha, hb, deleted0, inserted0, why));
+        PairSimilarLines(
+            changes, [&](qint32 i) { return a.at(i); }, [&](qint32 i) { return b.at(i); });
+        QVERIFY2(replay(changes, ha, hb, deleted, inserted, why), qPrintable(why));
+        QCOMPARE(deleted, deleted0);
+        QCOMPARE(inserted, inserted0);
+        TDiffRows built;
+        built.build(changes, qint32(a.size()), qint32(b.size()), false);
+        QString kinds;
+        for (const TDiffRow &row : built.rows())
+            kinds += QStringLiteral("=+~-").at(row.Kind);
+        QCOMPARE(kinds, rows);
     }
 
     void missingArrayAndBadIndex()

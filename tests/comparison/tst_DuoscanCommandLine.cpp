@@ -1,6 +1,7 @@
 #include "TDiff.h"
 #include "TDiffReport.h"
 #include "TDiffRows.h"
+#include "TLinePairing.h"
 #include "TTextFile.h"
 
 #include <QDir>
@@ -10,6 +11,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +30,30 @@ struct Run
 QByteArray withoutFirstLine(const QByteArray &report)
 {
     return report.mid(report.indexOf('\n') + 1);
+}
+
+// The report after its heading (time, paths and dates).
+QByteArray body(const QByteArray &report)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < 8 && at >= 0; ++i)
+        at = report.indexOf('\n', at) + 1;
+    return report.mid(at);
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Opens the other end of a FIFO without waiting, so that a thread blocked in
+// opening it goes on (when the program under test never opened it).
+void release(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace
@@ -70,8 +101,10 @@ class tst_DuoscanCommandLine : public QObject
         const auto h1 = f1.hashLines(ignoreCase, false), h2 = f2.hashLines(ignoreCase, false);
         TDiff diff;
         diff.Compare(h1.data(), h2.data(), qint32(h1.size()), qint32(h2.size()));
+        std::vector<TDiffChange> changes = diff.Changes();
+        PairSimilarLines(changes, f1, f2);
         TDiffRows rows;
-        rows.build(diff.Changes(), qint32(h1.size()), qint32(h2.size()), false);
+        rows.build(changes, qint32(h1.size()), qint32(h2.size()), false);
         TDiffReportHeader header;
         header.Path1 = QFileInfo(path1).absoluteFilePath();
         header.Path2 = QFileInfo(path2).absoluteFilePath();
@@ -86,6 +119,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(QFileInfo(QStringLiteral(TW_RUNTIME_DIR "/duoscan")).isExecutable());
+        // A FIFO whose reader went away must not kill the test.
+        std::signal(SIGPIPE, SIG_IGN);
     }
 
     void exitCodes_data()
@@ -185,8 +220,66 @@ private slots:
         const Run run = duoscan({"--report", "-", "--ignore-case", pathA, pathB});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(withoutFirstLine(run.out), withoutFirstLine(inProcessReport(pathA, pathB, true)));
-        QVERIFY(run.out.contains("- old\r\n+ new\r\n"));
+        QVERIFY(run.out.contains("- old\r\n"));
+        QVERIFY(run.out.contains("+ new\r\n+ more\r\n"));
         QVERIFY(!run.out.contains("Caf"));
+    }
+
+    // Inputs that are FIFOs (as `duoscan --report - <(cmd1) <(cmd2)` hands them over)
+    // are read once while their writers supply the data.
+    void fifoInputs()
+    {
+        const QByteArray a = "one\ntwo\nthree\n", b = "one\n2\nthree\nfour\n";
+        const QString fifoA = m_dir.filePath(QStringLiteral("in-a")), fifoB = m_dir.filePath(QStringLiteral("in-b"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoA).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoB).constData(), 0600), 0);
+        auto writer = [](QString path, QByteArray bytes) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        };
+        std::thread wa(writer, fifoA, a), wb(writer, fifoB, b);
+        const Run run = duoscan({"--report", "-", fifoA, fifoB});
+        release(fifoA, O_RDONLY);
+        release(fifoB, O_RDONLY);
+        wa.join();
+        wb.join();
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        const Run plain = duoscan({"--report", "-", file(QStringLiteral("fa.txt"), a), file(QStringLiteral("fb.txt"), b)});
+        QCOMPARE(body(run.out), body(plain.out));
+        QVERIFY(run.out.contains("+ four\r\n"));
+    }
+
+    // A regular report file is replaced; a FIFO is written into and stays a FIFO; a
+    // symbolic link is followed and stays a link.
+    void reportIntoSpecialFiles()
+    {
+        const QString pathA = file(QStringLiteral("sa.txt"), "x\n"), pathB = file(QStringLiteral("sb.txt"), "y\n");
+
+        const QString fifo = m_dir.filePath(QStringLiteral("out-fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile f(fifo);
+            if (f.open(QIODevice::ReadOnly))
+                received = f.readAll();
+        });
+        const Run toFifo = duoscan({"--report", fifo, pathA, pathB});
+        release(fifo, O_WRONLY);
+        reader.join();
+        QVERIFY2(toFifo.exitCode == 1, toFifo.err.constData());
+        QVERIFY(isFifo(fifo));
+        QVERIFY(received.startsWith("Difference Report - "));
+
+        const QString target = file(QStringLiteral("target.txt"), "old");
+        const QString link = m_dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(QFile::link(target, link));
+        const Run toLink = duoscan({"--report", link, pathA, pathB});
+        QCOMPARE(toLink.exitCode, 1);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QVERIFY(t.readAll().startsWith("Difference Report - "));
     }
 
     void help()

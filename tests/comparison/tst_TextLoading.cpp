@@ -1,11 +1,14 @@
+#include "HashUnit.h"
 #include "TTextFile.h"
-#include "TFileHashes.h"
-#include "TSequentialLines.h"
-#include "TTextScanner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <iterator>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 Q_DECLARE_METATYPE(TTextEncoding)
 Q_DECLARE_METATYPE(TLineBreak)
@@ -68,6 +71,30 @@ private slots:
                                                    << TTextEncoding::Latin1 << TLineBreak::LF << false;
         QTest::newRow("NUL bytes") << QByteArray("a\0b\nc\0", 6) << QStringList{QString::fromLatin1("a\0b", 3), QString::fromLatin1("c\0", 2)}
                                    << U << TLineBreak::LF << false;
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEh\0\xE9\0\r\0\n\0=\xD8\0\xDE", 14)
+                                   << QStringList{"h\u00E9", QString::fromUtf8("\xF0\x9F\x98\x80")}
+                                   << TTextEncoding::Utf16LE << TLineBreak::CRLF << false;
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\0a\0\n\0\n\x20\xAC\0\n", 12)
+                                   << QStringList{"a", "", "\u20AC"} << TTextEncoding::Utf16BE << TLineBreak::LF << true;
+        QTest::newRow("UTF-16 LE, no BOM") << QByteArray("a\0b\0\n\0c\0", 8) << QStringList{"ab", "c"}
+                                           << TTextEncoding::Utf16LENoBom << TLineBreak::LF << false;
+        QTest::newRow("UTF-16 BE, no BOM") << QByteArray("\0a\0\r\0b\0\r", 8) << QStringList{"a", "b"}
+                                           << TTextEncoding::Utf16BENoBom << TLineBreak::CR << true;
+        QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\0\0x\0\0\0\n\0\0\0\0\xF6\x01\0", 16)
+                                   << QStringList{"x", QString::fromUtf8("\xF0\x9F\x98\x80")}
+                                   << TTextEncoding::Utf32LE << TLineBreak::LF << false;
+        QTest::newRow("UTF-32 BE") << QByteArray("\0\0\xFE\xFF\0\0\0y\0\0\0\r\0\0\0\n", 16)
+                                   << QStringList{"y"} << TTextEncoding::Utf32BE << TLineBreak::CRLF << true;
+        // What the first bytes promise but the rest does not keep is read as 8-bit text.
+        QTest::newRow("UTF-16 BOM, odd length") << QByteArray("\xFF\xFE" "a\0b", 5)
+                                                << QStringList{QString::fromLatin1("\xFF\xFE" "a\0b", 5)}
+                                                << TTextEncoding::Latin1 << TLineBreak::LF << false;
+        QTest::newRow("UTF-32 BOM, bad code point") << QByteArray("\xFF\xFE\0\0\0\0\x11\0", 8)
+                                                    << QStringList{QString::fromLatin1("\xFF\xFE\0\0\0\0\x11\0", 8)}
+                                                    << TTextEncoding::Latin1 << TLineBreak::LF << false;
+        QTest::newRow("binary with NULs is not UTF-16") << QByteArray("\x01\0\x02\0\n\0", 6)
+                                                        << QStringList{QString::fromLatin1("\x01\0\x02\0", 4), QString::fromLatin1("\0", 1)}
+                                                        << U << TLineBreak::LF << false;
     }
 
     // The in-memory loader and the streaming scanner (with a tiny buffer, so lines
@@ -88,36 +115,28 @@ private slots:
         QCOMPARE(file.lineBreak(), lineBreak);
         QCOMPARE(file.endsWithLineBreak(), finalBreak);
 
-        for (qsizetype bufferSize : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(1 << 16)}) {
-            TTextScanner scanner(bufferSize);
-            QVERIFY(scanner.open(path));
-            QByteArrayView line;
-            qsizetype n = 0;
-            while (scanner.nextLine(line)) {
-                QVERIFY(n < file.lineCount());
-                QByteArray expected = file.lineBytes(n).toByteArray();
-                // The scanner always steps over a byte-order mark; whoever reads the
-                // file as Latin-1 puts it back.
-                if (n == 0 && scanner.startsWithBom() && encoding == TTextEncoding::Latin1)
-                    expected = expected.mid(3);
-                QCOMPARE(line.toByteArray(), expected);
-                ++n;
-            }
-            QCOMPARE(n, file.lineCount());
-            QVERIFY(!scanner.failed());
+        QCOMPARE(file.lineCount(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(file.lineLength(i), qint32(lines.at(i).size()));
+            QCOMPARE(file.lineUtf8(i), lines.at(i).toUtf8());
         }
 
+        // Hashing while loading gives what hashing afterwards gives, and the same text
+        // hashes alike in every encoding.
         for (bool ignore : {false, true}) {
-            TFileHashes hashes;
-            QVERIFY(hashes.compute(path, ignore, ignore));
-            QCOMPARE(hashes.Encoding, encoding);
-            QCOMPARE(hashes.Hashes, file.hashLines(ignore, ignore));
+            TTextLoadOptions options;
+            options.Hash = true;
+            options.IgnoreCase = options.IgnoreBlanks = ignore;
+            TTextFile hashed;
+            QVERIFY(hashed.load(path, nullptr, options));
+            QVERIFY(hashed.hashedWith(ignore, ignore));
+            QCOMPARE(hashed.hashes(), file.hashLines(ignore, ignore));
+            TTextFile fromBytes;
+            QVERIFY(fromBytes.setBytes(bytes, nullptr, options));
+            QCOMPARE(fromBytes.hashes(), hashed.hashes());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                QCOMPARE(hashed.hashes()[size_t(i)], HashLine(lines.at(i), ignore, ignore));
         }
-
-        TSequentialLines sequential;
-        QVERIFY(sequential.open(path, encoding));
-        for (qsizetype i = 0; i < file.lineCount(); i += 2)
-            QCOMPARE(sequential.lineUtf8(i), lines.at(i).toUtf8());
     }
 
     void saveWritesBackTheSameBytes_data() { load_data(); }
@@ -127,12 +146,137 @@ private slots:
         QFETCH(QByteArray, bytes);
         TTextFile file;
         QVERIFY(file.setBytes(bytes));
-        if (file.mixedLineBreaks())
-            QSKIP("mixed line breaks are written in the dominant style");
         const QString path = m_dir.filePath(QStringLiteral("saved.txt"));
         QString error;
-        QVERIFY2(file.save(path, file.lines(), &error), qPrintable(error));
-        QCOMPARE(readFile(path), bytes);
+        if (!file.mixedLineBreaks()) {
+            QVERIFY2(file.save(path, file.lines(), &error), qPrintable(error));
+            QCOMPARE(readFile(path), bytes);
+        }
+        // Line by line, as the editor saves: every line keeps its own break, whether
+        // written from its text or kept byte for byte.
+        for (bool keep : {false, true}) {
+            std::vector<TTextFileLine> out;
+            for (qsizetype i = 0; i < file.lineCount(); ++i)
+                out.push_back({file.lineText(i), qint32(i), keep});
+            QVERIFY2(file.save(path, out, &error), qPrintable(error));
+            QCOMPARE(readFile(path), bytes);
+        }
+    }
+
+    // Load, edit one line, save: only that line's bytes change, in the file's own
+    // encoding; the other lines keep their bytes and their own line breaks.
+    void editOneLineRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<TTextEncoding>("encoding");
+        auto u16le = [](const QString &s) {
+            return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+        };
+        auto u16be = [&](const QString &s) {
+            QByteArray b = u16le(s);
+            for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+                std::swap(b[i], b[i + 1]);
+            return b;
+        };
+        auto u32le = [](const QString &s) {
+            QByteArray out;
+            for (char32_t c : s.toUcs4())
+                for (int k = 0; k < 4; ++k)
+                    out.append(char((c >> (8 * k)) & 0xFF));
+            return out;
+        };
+        const QString before = QStringLiteral("one\r\nzwei \u00FC\ndrei\rvier\r\n");
+        const QString after = QStringLiteral("one\r\nEDITED \u20AC\ndrei\rvier\r\n");
+        QTest::newRow("UTF-8, mixed breaks") << before.toUtf8() << after.toUtf8() << TTextEncoding::Utf8;
+        QTest::newRow("UTF-8 BOM") << "\xEF\xBB\xBF" + before.toUtf8() << "\xEF\xBB\xBF" + after.toUtf8()
+                                   << TTextEncoding::Utf8Bom;
+        QTest::newRow("UTF-16 LE") << "\xFF\xFE" + u16le(before) << "\xFF\xFE" + u16le(after)
+                                   << TTextEncoding::Utf16LE;
+        QTest::newRow("UTF-16 BE") << "\xFE\xFF" + u16be(before) << "\xFE\xFF" + u16be(after)
+                                   << TTextEncoding::Utf16BE;
+        QTest::newRow("UTF-16 LE, no BOM") << u16le(before) << u16le(after) << TTextEncoding::Utf16LENoBom;
+        QTest::newRow("UTF-32 LE") << QByteArray("\xFF\xFE\0\0", 4) + u32le(before)
+                                   << QByteArray("\xFF\xFE\0\0", 4) + u32le(after) << TTextEncoding::Utf32LE;
+    }
+
+    void editOneLineRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        QFETCH(TTextEncoding, encoding);
+        const QString path = writeFile(QStringLiteral("roundtrip.txt"), bytes);
+        TTextFile file;
+        QVERIFY(file.load(path));
+        QCOMPARE(file.encoding(), encoding);
+        QCOMPARE(file.lineCount(), 4);
+        QVERIFY(file.mixedLineBreaks());
+        std::vector<TTextFileLine> out;
+        for (qint32 i = 0; i < 4; ++i)
+            out.push_back({QString(), i, true});
+        out[1] = {QStringLiteral("EDITED \u20AC"), 1, false};
+        QString error;
+        QVERIFY2(file.save(path, out, &error), qPrintable(error));
+        QCOMPARE(readFile(path), expected);
+    }
+
+    // New lines take the dominant break; the last line ends as the file did.
+    void newLinesTakeTheDominantBreak()
+    {
+        TTextFile file;
+        QVERIFY(file.setBytes(QByteArray("a\r\nb\r\nc\nd")));
+        QCOMPARE(file.lineBreak(), TLineBreak::CRLF);
+        QVERIFY(!file.endsWithLineBreak());
+        const QString path = m_dir.filePath(QStringLiteral("new-lines.txt"));
+        // d is no longer last: it gets a break; the new last line gets none.
+        QVERIFY(file.save(path, {{QString(), 0, true}, {QStringLiteral("new"), -1, false}, {QString(), 2, true},
+                                 {QString(), 3, true}, {QStringLiteral("end"), -1, false}}));
+        QCOMPARE(readFile(path), QByteArray("a\r\nnew\r\nc\nd\r\nend"));
+    }
+
+    // Pieces of a file arrive in chunks: a CR LF split across two, and a line longer
+    // than one, are read as if the file came in one piece.
+    void chunkBoundaries()
+    {
+        QByteArray bytes(256 * 1024 - 1, 'x');
+        bytes += "\r\nsecond\r";
+        bytes += QByteArray(600 * 1024, 'y');
+        bytes += "\n";
+        const QString path = writeFile(QStringLiteral("chunks.txt"), bytes);
+        TTextFile file;
+        QVERIFY(file.load(path));
+        QCOMPARE(file.lineCount(), 3);
+        QCOMPARE(file.lineBytes(0).size(), 256 * 1024 - 1);
+        QCOMPARE(file.lineText(1), QStringLiteral("second"));
+        QCOMPARE(file.lineBreakOf(0), TLineBreak::CRLF);
+        QCOMPARE(file.lineBreakOf(1), TLineBreak::CR);
+        QCOMPARE(file.lineBytes(2).size(), 600 * 1024);
+        QVERIFY(file.mixedLineBreaks());
+    }
+
+    // A FIFO is read once, as a stream, while its writer supplies the data.
+    void fifoIsReadAsAStream()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += "line " + QByteArray::number(i) + "\n";
+        std::thread writer([&] {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        });
+        TTextLoadOptions options;
+        options.Hash = true;
+        TTextFile file;
+        QString error;
+        const bool ok = file.load(path, &error, options);
+        writer.join();
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(file.lineCount(), 100000);
+        QCOMPARE(file.lineText(99999), QStringLiteral("line 99999"));
+        QCOMPARE(file.hashes().size(), size_t(100000));
     }
 
     void saveKeepsStyleForEditedText()
@@ -168,28 +312,54 @@ private slots:
         QCOMPARE(latin1.hashLines(true, true), utf8.hashLines(true, true));
     }
 
-    void longLineAndErrors()
+    // Any bytes at all load, and save back to the same bytes, line by line, whether
+    // each line is kept or written from its text.
+    void anyBytesRoundTrip()
     {
-        QByteArray longLine(3 * 1024 * 1024 + 7, 'x');
-        const QString path = writeFile(QStringLiteral("long.txt"), longLine + "\r\nend");
-        TTextScanner scanner(4096);
-        QVERIFY(scanner.open(path));
-        QByteArrayView line;
-        QVERIFY(scanner.nextLine(line));
-        QCOMPARE(line.size(), longLine.size());
-        QVERIFY(scanner.nextLine(line));
-        QCOMPARE(line.toByteArray(), QByteArray("end"));
-        QVERIFY(!scanner.nextLine(line));
+        std::mt19937 rng(2024);
+        const QByteArray pieces[] = {"\xFF\xFE", "\xFE\xFF", QByteArray("\xFF\xFE\0\0", 4), QByteArray("\0\0\xFE\xFF", 4),
+                                     "\xEF\xBB\xBF", "\r", "\n", "\r\n", QByteArray(1, '\0'), "a", "\xC3\xA9", "\xE9",
+                                     QByteArray("a\0", 2), QByteArray("\0a", 2), QByteArray("\r\0\n\0", 4), "\xD8\x3D"};
+        for (int round = 0; round < 5000; ++round) {
+            QByteArray bytes;
+            const int n = int(rng() % 12);
+            for (int k = 0; k < n; ++k)
+                bytes += pieces[rng() % std::size(pieces)];
+            TTextFile file;
+            QVERIFY(file.setBytes(bytes));
+            for (bool keep : {true, false}) {
+                std::vector<TTextFileLine> out;
+                for (qsizetype i = 0; i < file.lineCount(); ++i) {
+                    QVERIFY2(file.lineLength(i) == qint32(file.lineText(i).size()),
+                             qPrintable(QString::fromLatin1(bytes.toHex(' ')) + QLatin1Char(' ') + TTextFile::encodingName(file.encoding())));
+                    out.push_back({keep ? QString() : file.lineText(i), qint32(i), keep});
+                }
+                QString error;
+                const QByteArray saved = file.encode(out, &error);
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+                QVERIFY2(saved == bytes, qPrintable(QStringLiteral("%1 as %2")
+                                                        .arg(QString::fromLatin1(bytes.toHex(' ')))
+                                                        .arg(TTextFile::encodingName(file.encoding()))));
+            }
+        }
+    }
 
+    void errors()
+    {
         QString error;
         TTextFile file;
         QVERIFY(!file.load(m_dir.filePath(QStringLiteral("missing.txt")), &error));
         QVERIFY(error.contains(QStringLiteral("missing.txt")));
         QVERIFY(!file.load(m_dir.path(), &error));
         QVERIFY(error.contains(QStringLiteral("folder")));
-        TFileHashes hashes;
-        QVERIFY(!hashes.compute(m_dir.filePath(QStringLiteral("missing.txt")), false, false, &error));
-        QVERIFY(error.contains(QStringLiteral("missing.txt")));
+        QCOMPARE(file.lineCount(), 0);
+
+        const QString path = writeFile(QStringLiteral("cancelled.txt"), QByteArray(1024 * 1024, 'z'));
+        TTextLoadOptions options;
+        options.Progress = [](qint64, qint64) { return false; };
+        QVERIFY(!file.load(path, &error, options));
+        QVERIFY(error.contains(QStringLiteral("cancelled")));
+        QCOMPARE(file.lineCount(), 0);
     }
 };
 

@@ -5,12 +5,14 @@
 #include "TDuoscanCommands.h"
 #include "HashUnit.h"
 #include "TFindForm.h"
+#include "TLinePairing.h"
 #include "TReplaceForm.h"
 #include "UserInteraction.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -30,9 +32,76 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstring>
+#include <new>
+#include <thread>
+
+// A side's text as the panes read it. Every line says how a save writes it back:
+// a line of the loaded file byte for byte, or a text of its own.
+class TSideLines : public TLineSource
+{
+public:
+    virtual qint32 Count() const = 0;
+    virtual TTextFileLine Record(qint32 line) const = 0;
+};
 
 namespace {
+
+// The loaded file itself: line texts are made when a row is painted or read. The
+// frame keeps the file (and gives the pane a new source with each load).
+class TLoadedLines final : public TSideLines
+{
+public:
+    explicit TLoadedLines(const TTextFile &file) : m_file(file) {}
+    QString SourceText(qint32 line) const override
+    {
+        return line < m_file.lineCount() ? m_file.lineText(line) : QString();
+    }
+    qint32 SourceLength(qint32 line) const override
+    {
+        return line < m_file.lineCount() ? m_file.lineLength(line) : 0;
+    }
+    qint32 Count() const override { return qint32(std::min<qsizetype>(m_file.lineCount(), INT_MAX / 4)); }
+    TTextFileLine Record(qint32 line) const override
+    {
+        TTextFileLine record;
+        record.Source = line;
+        record.Keep = true;
+        return record;
+    }
+
+private:
+    const TTextFile &m_file;
+};
+
+// An edited text (what a recompare after typing compared, or a pane taken back out
+// of a comparison): lines still as loaded are read from the file, the others are held.
+class TEditedLines final : public TSideLines
+{
+public:
+    TEditedLines(const TTextFile &file, std::vector<TTextFileLine> lines) : m_file(file), m_lines(std::move(lines))
+    {
+    }
+    QString SourceText(qint32 line) const override
+    {
+        const TTextFileLine &r = m_lines[size_t(line)];
+        return r.Keep ? m_file.lineText(r.Source) : r.Text;
+    }
+    qint32 SourceLength(qint32 line) const override
+    {
+        const TTextFileLine &r = m_lines[size_t(line)];
+        return r.Keep ? m_file.lineLength(r.Source) : qint32(r.Text.size());
+    }
+    qint32 Count() const override { return qint32(m_lines.size()); }
+    TTextFileLine Record(qint32 line) const override { return m_lines[size_t(line)]; }
+
+private:
+    const TTextFile &m_file;
+    std::vector<TTextFileLine> m_lines;
+};
 
 const QColor CaptionPlain = QColor(240, 240, 240);
 const QColor CaptionChanged = QColor(224, 224, 204); // $CCE0E0
@@ -40,6 +109,9 @@ const QColor CaptionChanged = QColor(224, 224, 204); // $CCE0E0
 // Files with NUL bytes near their start are treated as binary and not shown.
 bool looksBinary(const TTextFile &file)
 {
+    // UTF-16 and UTF-32 text is full of NUL bytes.
+    if (TTextFile::unitSize(file.encoding()) > 1)
+        return false;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < file.lineCount() && seen < 65536; ++i) {
         const QByteArrayView bytes = file.lineBytes(i);
@@ -49,6 +121,27 @@ bool looksBinary(const TTextFile &file)
     }
     return false;
 }
+
+// Pumps paint and timer events (no user input) now and then during a long load, so
+// the window shows its progress.
+class ProgressPump
+{
+public:
+    explicit ProgressPump(std::function<void(int percent)> show) : m_show(std::move(show)) { m_clock.start(); }
+    bool operator()(qint64 done, qint64 total)
+    {
+        if (m_clock.elapsed() < 50)
+            return true;
+        m_clock.restart();
+        m_show(total > 0 ? int(done * 100 / total) : -1);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_show;
+    QElapsedTimer m_clock;
+};
 
 bool isWordChar(QChar c)
 {
@@ -415,8 +508,18 @@ void TFilesFrame::setCaption(int side, const QString &note)
 
 bool TFilesFrame::LoadFile(const QString &fileName, bool left)
 {
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists() || info.isDir())
+    return left ? LoadFiles(fileName, QString()) : LoadFiles(QString(), fileName);
+}
+
+bool TFilesFrame::LoadFiles(const QString &file1, const QString &file2)
+{
+    const QString names[2] = {file1, file2};
+    bool wanted[2];
+    for (int i = 0; i < 2; ++i) {
+        const QFileInfo info(names[i]);
+        wanted[i] = !names[i].isEmpty() && info.exists() && !info.isDir();
+    }
+    if (!wanted[0] && !wanted[1])
         return false;
     if (m_comparing) {
         // The running comparison works on the old text: its result is of no use now.
@@ -424,16 +527,71 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         m_diff.Cancel();
         m_editDiff.Cancel();
     }
-    const int i = left ? 0 : 1;
-    // The other pane keeps its text and its edits, without the comparison's filler rows.
+    if (m_loading)
+        return false;
+    // A pane not reloaded keeps its text and its edits, without the comparison's filler rows.
     if (m_compared)
-        plainPane(1 - i);
+        for (int i = 0; i < 2; ++i)
+            if (!wanted[i])
+                plainPane(i);
     SetCompared(false);
-    QString error;
+    // Read, split and hash in one pass, with the options the comparison will use.
+    TTextLoadOptions options;
+    options.Hash = true;
+    options.IgnoreCase = m_commands->IgnoreCase->isChecked();
+    options.IgnoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    TTextLoadOptions shown = options;
+    const QString shownName = QFileInfo(names[wanted[0] ? 0 : 1]).fileName();
+    shown.Progress = ProgressPump([this, shownName](int percent) {
+        m_commands->SetStatus(percent >= 0 ? QStringLiteral("Reading %1 ... %2%").arg(shownName).arg(percent)
+                                           : QStringLiteral("Reading %1 ...").arg(shownName));
+    });
+    TTextFile files[2];
+    QString errors[2];
+    bool loaded[2] = {false, false};
+    m_loading = true;
+    auto loadingDone = qScopeGuard([this] { m_loading = false; });
+    if (wanted[0] && wanted[1]) {
+        // Two files are read at once, the second on a thread of its own; this thread
+        // reads the first and shows the progress.
+        std::atomic<bool> secondDone{false};
+        std::thread second([&] {
+            try {
+                loaded[1] = files[1].load(names[1], &errors[1], options);
+            } catch (const std::bad_alloc &) {
+                files[1].clear();
+                errors[1] = QStringLiteral("not enough memory to read \"%1\"").arg(names[1]);
+            }
+            secondDone = true;
+        });
+        try {
+            loaded[0] = files[0].load(names[0], &errors[0], shown);
+        } catch (...) {
+            second.join();
+            throw;
+        }
+        while (!secondDone) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        second.join();
+    } else {
+        const int i = wanted[0] ? 0 : 1;
+        loaded[i] = files[i].load(names[i], &errors[i], shown);
+    }
+    loadingDone.dismiss();
+    m_loading = false;
+    for (int i = 0; i < 2; ++i)
+        if (wanted[i])
+            takeFile(i, QFileInfo(names[i]), std::move(files[i]), loaded[i], errors[i]);
+    return true;
+}
+
+void TFilesFrame::takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error)
+{
     QString note;
-    TTextFile &file = m_file[i];
     m_loaded[i] = false;
-    if (!file.load(fileName, &error)) {
+    if (!loaded) {
         file.clear();
         note = error;
     } else if (looksBinary(file)) {
@@ -442,9 +600,12 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
     } else {
         m_loaded[i] = true;
     }
+    const bool left = i == 0;
+    m_file[i] = std::move(file);
     m_path[i] = info.absoluteFilePath();
     m_stamp[i] = info.lastModified();
-    m_pane[i]->Lines().Assign(file.lines());
+    m_source[i] = std::make_shared<TLoadedLines>(m_file[i]);
+    m_pane[i]->Lines().AssignSource(m_source[i], m_source[i]->Count());
     setCaption(i + 1, note);
     m_commands->Folder(left) = info.absolutePath();
 
@@ -459,7 +620,6 @@ bool TFilesFrame::LoadFile(const QString &fileName, bool left)
         m_commands->Prev->setEnabled(false);
         m_commands->SaveReport->setEnabled(false);
     }
-    return true;
 }
 
 void TFilesFrame::CheckFilesChanged()
@@ -512,6 +672,7 @@ bool TFilesFrame::CompareFiles()
     m_pane[1]->SetColor(palette().color(QPalette::Base));
     const bool ignoreCase = m_commands->IgnoreCase->isChecked();
     const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    // Copies: a file dropped during the comparison replaces the loaded ones.
     const std::vector<quint32> h1 = m_file[0].hashLines(ignoreCase, ignoreBlanks);
     const std::vector<quint32> h2 = m_file[1].hashLines(ignoreCase, ignoreBlanks);
 
@@ -527,10 +688,12 @@ bool TFilesFrame::CompareFiles()
     if (!ok)
         return false;
 
+    m_changes = m_diff.Changes();
+    PairSimilarLines(m_changes, m_file[0], m_file[1]);
     m_compared = true;
     m_editedCompare = false;
-    m_editedText[0].clear();
-    m_editedText[1].clear();
+    m_editedText[0].reset();
+    m_editedText[1].reset();
     ShowDiffs();
     SetCompared(true);
     SetCaptionModified(1, false);
@@ -568,42 +731,24 @@ void TFilesFrame::ShowDiffs()
                  c.ShowDiffsOnly->isChecked());
     // Texts compared after editing stay edited (unsaved) while they are shown.
     const bool edited[2] = {m_editedCompare && m_captionModified[0], m_editedCompare && m_captionModified[1]};
-    TDiffColors colors;
     const QColor window = m_pane[0]->Color();
-    colors.Window = window.rgb() & 0xFFFFFF;
-    colors.AddColor = c.AddColor.rgb() & 0xFFFFFF;
-    colors.ModColor = c.ModColor.rgb() & 0xFFFFFF;
-    colors.DelColor = c.DelColor.rgb() & 0xFFFFFF;
+    const QColor kindColor[] = {window, c.AddColor.rgb(), c.ModColor.rgb(), c.DelColor.rgb()};
+    static_assert(rkEqual == 0 && rkAdd == 1 && rkModify == 2 && rkDelete == 3);
 
     TLines &left = m_pane[0]->Lines();
     TLines &right = m_pane[1]->Lines();
     const int count = int(m_rows.rowCount());
-    {
-        left.BeginUpdate();
-        right.BeginUpdate();
-        auto close = qScopeGuard([&] {
-            left.EndUpdate();
-            right.EndUpdate();
-        });
-        left.Clear();
-        right.Clear();
-        applyGutter(m_pane[0], sourceCount(0));
-        applyGutter(m_pane[1], sourceCount(1));
-        left.Reserve(count);
-        right.Reserve(count);
-        for (int r = 0; r < count; ++r) {
-            const TDiffRow &row = m_rows.row(r);
-            const QColor color = row.Kind == rkEqual ? window : QColor::fromRgb(colors.forKind(row.Kind));
-            const int li = left.Add(row.hasLeft() ? sourceLine(0, row.Line1) : QString());
-            TLineObj &lo = left.GetLineObj(li);
-            lo.Color = color;
-            lo.Tag = row.Tag1();
-            const int ri = right.Add(row.hasRight() ? sourceLine(1, row.Line2) : QString());
-            TLineObj &ro = right.GetLineObj(ri);
-            ro.Color = color;
-            ro.Tag = row.Tag2();
-        }
-    }
+    applyGutter(m_pane[0], sourceCount(0));
+    applyGutter(m_pane[1], sourceCount(1));
+    // The rows read their text from the files (or the edited texts) when they are painted.
+    left.AssignRows(m_editedCompare ? m_editedText[0] : m_source[0], count, [&](qint32 r) {
+        const TDiffRow &row = m_rows.row(r);
+        return TSourceRow{row.hasLeft() ? row.Line1 : -1, kindColor[row.Kind], row.Tag1()};
+    });
+    right.AssignRows(m_editedCompare ? m_editedText[1] : m_source[1], count, [&](qint32 r) {
+        const TDiffRow &row = m_rows.row(r);
+        return TSourceRow{row.hasRight() ? row.Line2 : -1, kindColor[row.Kind], row.Tag2()};
+    });
     left.SetModified(false);
     right.SetModified(false);
     // Undo steps point into the rows they were made on.
@@ -629,8 +774,8 @@ void TFilesFrame::SetCompared(bool value)
     if (!value) {
         m_recompareTimer->stop();
         m_editedCompare = false;
-        m_editedText[0].clear();
-        m_editedText[1].clear();
+        m_editedText[0].reset();
+        m_editedText[1].reset();
         for (TCodeEdit *pane : m_pane)
             pane->SetMarkedRows(-1, -1);
         m_rows.clear();
@@ -725,57 +870,14 @@ void TFilesFrame::updateVisibleHighlights()
 void TFilesFrame::CharDiff(const QString &a, const QString &b, QList<TCharRange> &rangesA,
                            QList<TCharRange> &rangesB)
 {
+    std::vector<TCharRun> runsA, runsB;
+    ::CharDiff(a, b, &runsA, &runsB);
     rangesA.clear();
     rangesB.clear();
-    int prefix = 0;
-    const int na = int(a.size()), nb = int(b.size());
-    while (prefix < na && prefix < nb && a.at(prefix) == b.at(prefix))
-        ++prefix;
-    int suffix = 0;
-    while (suffix < na - prefix && suffix < nb - prefix && a.at(na - 1 - suffix) == b.at(nb - 1 - suffix))
-        ++suffix;
-    const int ma = na - prefix - suffix, mb = nb - prefix - suffix;
-    if (ma == 0 && mb == 0)
-        return;
-    auto wholeMiddle = [&] {
-        if (ma > 0)
-            rangesA.append({prefix, ma});
-        if (mb > 0)
-            rangesB.append({prefix, mb});
-    };
-    if (ma == 0 || mb == 0 || qint64(ma) * mb > 200000) {
-        wholeMiddle();
-        return;
-    }
-    // Longest common subsequence of the middle parts; what it leaves out differs.
-    std::vector<quint16> table(size_t(ma + 1) * size_t(mb + 1), 0);
-    auto at = [&](int i, int j) -> quint16 & { return table[size_t(i) * size_t(mb + 1) + size_t(j)]; };
-    for (int i = ma - 1; i >= 0; --i)
-        for (int j = mb - 1; j >= 0; --j)
-            at(i, j) = a.at(prefix + i) == b.at(prefix + j) ? quint16(at(i + 1, j + 1) + 1)
-                                                             : std::max(at(i + 1, j), at(i, j + 1));
-    // Matching only a few scattered characters helps no one: then mark the whole middle.
-    if (at(0, 0) * 2 < std::max(ma, mb)) {
-        wholeMiddle();
-        return;
-    }
-    auto mark = [](QList<TCharRange> &ranges, int pos) {
-        if (!ranges.isEmpty() && ranges.last().Start + ranges.last().Length == pos)
-            ++ranges.last().Length;
-        else
-            ranges.append({pos, 1});
-    };
-    int i = 0, j = 0;
-    while (i < ma || j < mb) {
-        if (i < ma && j < mb && a.at(prefix + i) == b.at(prefix + j)) {
-            ++i;
-            ++j;
-        } else if (j >= mb || (i < ma && at(i + 1, j) >= at(i, j + 1))) {
-            mark(rangesA, prefix + i++);
-        } else {
-            mark(rangesB, prefix + j++);
-        }
-    }
+    for (const TCharRun &r : runsA)
+        rangesA.append({r.Start, r.Length});
+    for (const TCharRun &r : runsB)
+        rangesB.append({r.Start, r.Length});
 }
 
 // ---------------------------------------------------------------- panes
@@ -989,13 +1091,20 @@ bool TFilesFrame::SaveFile(int sideNo)
 bool TFilesFrame::SaveFileAs(int sideNo, const QString &path)
 {
     const int i = sideNo - 1;
-    const QStringList out = FileLines(sideNo);
+    // The whole file, lines hidden by Show Diffs Only included and filler rows left
+    // out. Lines still as loaded are written byte for byte; every line from the file
+    // keeps its own line break.
+    const std::vector<TTextFileLine> out = fileLines(i, nullptr, nullptr);
     QString error;
     bool ok;
-    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty())
+    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty()) {
         ok = m_file[i].save(path, out, &error);
-    else
-        ok = TTextFile::save(path, out, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
+    } else {
+        QStringList texts;
+        for (const TTextFileLine &line : out)
+            texts.append(recordText(i, line));
+        ok = TTextFile::save(path, texts, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
+    }
     if (!ok) {
         UserInteraction::current().message(mkProblem, QStringLiteral("The file was not saved: %1").arg(error));
         return false;
@@ -1075,7 +1184,8 @@ void TFilesFrame::RepeatFind(bool forwards)
 
 bool TFilesFrame::findInLine(TCodeEdit *pane, int line, int fromCol, int beforeCol, bool last, int &found)
 {
-    const QString &text = pane->Lines().Get(line);
+    // Read without keeping a copy: a search through a large file must not hold it all.
+    const QString text = pane->Lines().LineText(line);
     m_search.SetText(text);
     const int length = int(m_findInfo.FindText.size());
     found = -1;
@@ -1268,19 +1378,46 @@ void TFilesFrame::ChooseFont()
 
 // ---------------------------------------------------------------- edited texts
 
+const TSideLines &TFilesFrame::sideText(int i) const
+{
+    return *(m_editedCompare ? m_editedText[i] : m_source[i]);
+}
+
 qsizetype TFilesFrame::sourceCount(int i) const
 {
-    return m_editedCompare ? m_editedText[i].size() : m_file[i].lineCount();
+    return m_editedCompare ? m_editedText[i]->Count() : m_file[i].lineCount();
 }
 
 QString TFilesFrame::sourceLine(int i, qsizetype line) const
 {
-    return m_editedCompare ? m_editedText[i].at(line) : m_file[i].lineText(line);
+    return m_editedCompare ? m_editedText[i]->SourceText(qint32(line)) : m_file[i].lineText(line);
 }
 
 const std::vector<TDiffChange> &TFilesFrame::shownChanges() const
 {
-    return m_editedCompare ? m_editedChanges : m_diff.Changes();
+    return m_editedCompare ? m_editedChanges : m_changes;
+}
+
+QString TFilesFrame::recordText(int i, const TTextFileLine &record) const
+{
+    return record.Keep ? m_file[i].lineText(record.Source) : record.Text;
+}
+
+// How a row of a pane is written back: as its source says while it is untouched, as
+// its own text (with the line break of the line it came from) once edited or typed.
+TTextFileLine TFilesFrame::rowRecord(const TLines &lines, int row) const
+{
+    TTextFileLine record;
+    const qint32 source = lines.SourceLine(row);
+    const auto *side = dynamic_cast<const TSideLines *>(lines.Source().get());
+    if (source >= 0 && side) {
+        record = side->Record(source);
+        if (lines.SourceUnchanged(row))
+            return record;
+    }
+    record.Keep = false;
+    record.Text = lines.LineText(row);
+    return record;
 }
 
 bool TFilesFrame::SideEdited(int side) const
@@ -1292,25 +1429,29 @@ bool TFilesFrame::SideEdited(int side) const
 
 QStringList TFilesFrame::FileLines(int side) const
 {
-    return fileLines(side - 1, nullptr, nullptr);
+    QStringList out;
+    for (const TTextFileLine &record : fileLines(side - 1, nullptr, nullptr))
+        out.append(recordText(side - 1, record));
+    return out;
 }
 
 // A row holds a line of the file when it carries a file line number or was typed
 // by the user; the rest are filler rows. Lines Show Diffs Only left out of view go
 // back in before the first row that follows them in the file.
-QStringList TFilesFrame::fileLines(int i, std::vector<char> *modified, std::vector<int> *rowLine) const
+std::vector<TTextFileLine> TFilesFrame::fileLines(int i, std::vector<char> *modified,
+                                                  std::vector<int> *rowLine) const
 {
     const TLines &lines = m_pane[i]->Lines();
     const int count = lines.Count();
-    QStringList out;
-    out.reserve(count);
+    std::vector<TTextFileLine> out;
+    out.reserve(size_t(count));
     if (modified)
         modified->clear();
     if (rowLine)
         rowLine->assign(size_t(count), 0);
     if (!m_compared) {
         for (int r = 0; r < count; ++r) {
-            out.append(lines.Get(r));
+            out.push_back(rowRecord(lines, r));
             if (modified)
                 modified->push_back(lines.GetLineObj(r).Modified ? 1 : 0);
             if (rowLine)
@@ -1318,7 +1459,8 @@ QStringList TFilesFrame::fileLines(int i, std::vector<char> *modified, std::vect
         }
         return out;
     }
-    const qsizetype n = sourceCount(i);
+    const TSideLines &hidden = sideText(i);
+    const qsizetype n = hidden.Count();
     std::vector<char> shown(size_t(n), 0);
     for (const TDiffRow &row : m_rows.rows()) {
         const bool has = i == 0 ? row.hasLeft() : row.hasRight();
@@ -1331,7 +1473,7 @@ QStringList TFilesFrame::fileLines(int i, std::vector<char> *modified, std::vect
         for (; next < limit && next < n; ++next) {
             if (shown[size_t(next)])
                 continue;
-            out.append(sourceLine(i, next));
+            out.push_back(hidden.Record(qint32(next)));
             if (modified)
                 modified->push_back(0);
         }
@@ -1343,7 +1485,7 @@ QStringList TFilesFrame::fileLines(int i, std::vector<char> *modified, std::vect
         if (rowLine)
             (*rowLine)[size_t(r)] = int(out.size());
         if (obj.Tag != 0 || obj.Modified) {
-            out.append(lines.Get(r));
+            out.push_back(rowRecord(lines, r));
             if (modified)
                 modified->push_back(obj.Modified ? 1 : 0);
         }
@@ -1359,14 +1501,21 @@ void TFilesFrame::plainPane(int i)
     const bool edited = SideEdited(i + 1);
     std::vector<char> modified;
     std::vector<int> rowLine;
-    const QStringList text = fileLines(i, &modified, &rowLine);
+    std::vector<TTextFileLine> text = fileLines(i, &modified, &rowLine);
     const QPoint caret = pane->CaretPos();
     const int above = caret.y() - pane->TopLine();
     const int caretLine = caret.y() >= 0 && size_t(caret.y()) < rowLine.size() ? rowLine[size_t(caret.y())] : 0;
     TLines &lines = pane->Lines();
     {
         QScopedValueRollback rebuilding(m_rebuilding, true);
-        lines.Assign(text);
+        // The pane goes on reading untouched lines from the file.
+        bool asLoaded = qsizetype(text.size()) == m_file[i].lineCount() && m_source[i];
+        for (size_t k = 0; asLoaded && k < text.size(); ++k)
+            asLoaded = text[k].Keep && text[k].Source == qint32(k);
+        std::shared_ptr<const TSideLines> source = m_source[i];
+        if (!asLoaded)
+            source = std::make_shared<TEditedLines>(m_file[i], std::move(text));
+        lines.AssignSource(source, source->Count());
         if (edited) {
             lines.SetModified(true);
             for (int r = 0; r < lines.Count(); ++r)
@@ -1423,12 +1572,15 @@ bool TFilesFrame::RecompareEdited(bool anySize)
     TCodeEdit *active = ActivePane();
     const int ai = active == m_pane[0] ? 0 : 1;
     std::vector<int> rowLine;
-    QStringList text[2];
+    std::vector<TTextFileLine> records[2];
     for (int i = 0; i < 2; ++i) {
-        text[i] = fileLines(i, nullptr, i == ai ? &rowLine : nullptr);
-        if (!anySize && text[i].size() > AutoRecompareMaxLines)
+        records[i] = fileLines(i, nullptr, i == ai ? &rowLine : nullptr);
+        if (!anySize && records[i].size() > size_t(AutoRecompareMaxLines))
             return false;
     }
+    std::shared_ptr<const TSideLines> text[2];
+    for (int i = 0; i < 2; ++i)
+        text[i] = std::make_shared<TEditedLines>(m_file[i], std::move(records[i]));
     const QPoint caret = active->CaretPos();
     const bool caretInside = caret.y() >= 0 && size_t(caret.y()) < rowLine.size();
     const int caretLine = caretInside ? rowLine[size_t(caret.y())] : 0;
@@ -1438,9 +1590,10 @@ bool TFilesFrame::RecompareEdited(bool anySize)
     const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
     std::vector<quint32> hashes[2];
     for (int i = 0; i < 2; ++i) {
-        hashes[i].reserve(size_t(text[i].size()));
-        for (const QString &line : std::as_const(text[i]))
-            hashes[i].push_back(HashLine(line, ignoreCase, ignoreBlanks));
+        const qint32 n = text[i]->Count();
+        hashes[i].reserve(size_t(n));
+        for (qint32 line = 0; line < n; ++line)
+            hashes[i].push_back(HashLine(text[i]->SourceText(line), ignoreCase, ignoreBlanks));
     }
     const int changes = m_changeCount;
     m_comparing = true;
@@ -1457,11 +1610,14 @@ bool TFilesFrame::RecompareEdited(bool anySize)
         return false;
 
     m_editedChanges = m_editDiff.Changes();
+    PairSimilarLines(
+        m_editedChanges, [&](qint32 line) { return text[0]->SourceText(line); },
+        [&](qint32 line) { return text[1]->SourceText(line); });
     m_editedText[0] = std::move(text[0]);
     m_editedText[1] = std::move(text[1]);
     m_editedCompare = true;
     TDiffRows fresh;
-    fresh.build(m_editedChanges, qint32(m_editedText[0].size()), qint32(m_editedText[1].size()),
+    fresh.build(m_editedChanges, m_editedText[0]->Count(), m_editedText[1]->Count(),
                 m_commands->ShowDiffsOnly->isChecked());
     // Rows that stay where they are only change colour: the panes keep their text,
     // caret and undo steps.
@@ -1504,7 +1660,7 @@ bool TFilesFrame::recolourInPlace(const TDiffRows &fresh)
             const bool has = i == 0 ? row.hasLeft() : row.hasRight();
             if (filler == has)
                 return false;
-            if (has && lines[i]->Get(r) != m_editedText[i].at(i == 0 ? row.Line1 : row.Line2))
+            if (has && lines[i]->LineText(r) != m_editedText[i]->SourceText(i == 0 ? row.Line1 : row.Line2))
                 return false;
         }
     }

@@ -15,14 +15,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QFileInfo;
 class QLabel;
 class QSplitter;
 class QTimer;
 class TCodeEdit;
 class TDuoscanCommands;
 class TOverviewStrip;
+class TLineSource;
+class TLines;
+class TSideLines;
 
 // Duoscan's file comparison view: two code panes (side by side or one above the
 // other) with caption bars and an overview strip. The two files are compared as
@@ -41,6 +46,9 @@ public:
 
     // Loads a file into one side; false (and nothing changes) when it does not exist.
     bool LoadFile(const QString &fileName, bool left);
+    // Loads file 1 and file 2 (an empty name leaves that side), both at once; false
+    // when neither exists.
+    bool LoadFiles(const QString &file1, const QString &file2);
     // Reloads every side whose file changed on disk (the application was activated).
     void CheckFilesChanged();
     // Compares the two texts as last loaded; true when a result is shown.
@@ -145,6 +153,7 @@ private:
     friend class TOverviewStrip;
     int side(const TCodeEdit *pane) const { return pane == m_pane[0] ? 1 : 2; }
     void SetCompared(bool value);
+    void takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error);
     void SetCaptionModified(int side, bool modified);
     void setCaption(int side, const QString &note = QString());
     void updateCompareEnabled();
@@ -164,7 +173,10 @@ private:
     void bind(QAction *action, std::function<void()> handler);
     void updateEditMenu();
     void applyGutter(TCodeEdit *pane, qsizetype lineCount);
-    QStringList fileLines(int i, std::vector<char> *modified, std::vector<int> *rowLine) const;
+    std::vector<TTextFileLine> fileLines(int i, std::vector<char> *modified, std::vector<int> *rowLine) const;
+    TTextFileLine rowRecord(const TLines &lines, int row) const;
+    QString recordText(int i, const TTextFileLine &record) const;
+    const TSideLines &sideText(int i) const;
     const std::vector<TDiffChange> &shownChanges() const;
     void plainPane(int i);
     bool saveInPlace(int side);
@@ -179,6 +191,11 @@ private:
     TDuoscanCommands *m_commands;
     TDiff m_diff;
     TTextFile m_file[2];
+    // The files as the panes read their lines from them.
+    std::shared_ptr<const TSideLines> m_source[2];
+    // The last comparison's changes, with resembling lines paired.
+    std::vector<TDiffChange> m_changes;
+    bool m_loading = false;
     QString m_path[2];
     QDateTime m_stamp[2];
     bool m_captionModified[2] = {false, false};
@@ -209,7 +226,7 @@ private:
     bool m_loaded[2] = {false, false};
     // The last comparison was made on the edited texts below, not on the files.
     bool m_editedCompare = false;
-    QStringList m_editedText[2];
+    std::shared_ptr<const TSideLines> m_editedText[2];
     std::vector<TDiffChange> m_editedChanges;
     TDiff m_editDiff;
     int m_changeCount = 0;

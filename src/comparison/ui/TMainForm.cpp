@@ -314,8 +314,7 @@ void TMainForm::ComparePaths(const QString &path1, const QString &path2)
         }
         if (!m_files->MayReplace(0))
             return;
-        m_files->LoadFile(path1, true);
-        m_files->LoadFile(path2, false);
+        m_files->LoadFiles(path1, path2);
     }
     if (m_commands->Compare->isEnabled()) {
         m_commands->Compare->trigger();

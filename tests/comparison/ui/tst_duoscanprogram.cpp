@@ -79,7 +79,7 @@ struct Program
     {
         const QDateTime t(QDate(2024, 5, 1), QTime(12, 0));
         write(QStringLiteral("one/a.txt"), "a\n");
-        write(QStringLiteral("one/b.txt"), "b\nold\n");
+        write(QStringLiteral("one/b.txt"), "b\nolder line\n");
         write(QStringLiteral("one/same.txt"), "same\n");
         write(QStringLiteral("two/b.txt"), "b\nnew line\n");
         write(QStringLiteral("two/c.txt"), "c\n");
@@ -240,8 +240,8 @@ void TestDuoscanProgram::settingsFromMissingOrBrokenFile()
 void TestDuoscanProgram::startWithTwoFiles()
 {
     Program p;
-    const QString a = p.write(QStringLiteral("snapshot.compare"), "x\ny\n");
-    const QString b = p.write(QStringLiteral("current.cpp"), "x\nz\nw\n");
+    const QString a = p.write(QStringLiteral("snapshot.compare"), "x\nline y\n");
+    const QString b = p.write(QStringLiteral("current.cpp"), "x\nline z\nw\n");
     TMainForm &form = p.open({a, b});
     QVERIFY(!form.FolderViewShown());
     QVERIFY(form.FilesFrame()->Compared());

@@ -149,6 +149,9 @@ private slots:
     void recompareAfterTypingKeepsCaretAndEdits();
     void goToLine();
     void horizontalScrollFollows();
+    void resemblingLinesArePaired();
+    void wideEncodingsCompareShowAndSave();
+    void untouchedLinesKeepTheirBytesThroughRecompareAndReload();
     void screenshots();
 };
 
@@ -252,13 +255,13 @@ void TestFilesFrame::showDiffsOnly()
     QCOMPARE(f.left().Lines().Count(), 0);
     QCOMPARE(f.right().Lines().Count(), 0);
 
-    QVERIFY(f.loadAndCompare("a\nb\nc\nd\n", "a\nx\nc\nd\n"));
-    QCOMPARE(texts(f.left()), QStringList({QStringLiteral("b")}));
+    QVERIFY(f.loadAndCompare("a\nline b\nc\nd\n", "a\nline x\nc\nd\n"));
+    QCOMPARE(texts(f.left()), QStringList({QStringLiteral("line b")}));
     QCOMPARE(tags(f.right()), QList<int>({2}));
     // Toggling the option redisplays the same result in full.
     f.commands.ShowDiffsOnly->setChecked(false);
     f.frame->ShowDiffs();
-    QCOMPARE(texts(f.right()), QStringList({"a", "x", "c", "d"}));
+    QCOMPARE(texts(f.right()), QStringList({"a", "line x", "c", "d"}));
 }
 
 void TestFilesFrame::progressAndCancel()
@@ -277,11 +280,19 @@ void TestFilesFrame::progressAndCancel()
     }
     f.load(a, b);
     QStringList statuses;
-    connect(&f.commands, &TDuoscanCommands::StatusChanged, [&](const QString &text) { statuses.append(text); });
     bool cancelWasEnabled = false;
-    QTimer::singleShot(1300, [&] {
-        cancelWasEnabled = f.commands.Cancel->isEnabled() && !f.commands.Compare->isEnabled();
-        f.frame->CancelCompare();
+    bool cancelAsked = false;
+    // Cancelled once the search reports progress (a fixed delay races a search that
+    // may end sooner on a quiet machine).
+    connect(&f.commands, &TDuoscanCommands::StatusChanged, [&](const QString &text) {
+        statuses.append(text);
+        if (cancelAsked || !text.startsWith(QStringLiteral("Approx.")))
+            return;
+        cancelAsked = true;
+        QTimer::singleShot(0, [&] {
+            cancelWasEnabled = f.commands.Cancel->isEnabled() && !f.commands.Compare->isEnabled();
+            f.frame->CancelCompare();
+        });
     });
     QVERIFY(!f.frame->CompareFiles());
     QVERIFY(cancelWasEnabled);
@@ -347,7 +358,7 @@ void TestFilesFrame::savingKeepsEncodingAndLineBreaks()
 void TestFilesFrame::compareAfterEditingAsksFirst()
 {
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\nb\n", "a\nc\n"));
+    QVERIFY(f.loadAndCompare("a\nline b\n", "a\nline c\n"));
     f.left().MoveCaret(QPoint(0, 0));
     f.left().InsertText(QStringLiteral("edited "));
     ScriptedUserInteraction ui;
@@ -358,7 +369,7 @@ void TestFilesFrame::compareAfterEditingAsksFirst()
 
     ui.confirmations.enqueue(UserInteraction::Yes);
     QVERIFY(f.frame->CompareFiles());
-    QCOMPARE(texts(f.left()), QStringList({"a", "b"}));
+    QCOMPARE(texts(f.left()), QStringList({"a", "line b"}));
     QVERIFY(!f.frame->CaptionModified(1));
     QCOMPARE(ui.unexpected, 0);
 }
@@ -405,7 +416,7 @@ void TestFilesFrame::nextAndPrevAcrossAdjacentBlocks()
 {
     Fixture f;
     // Row 1 modified, rows 2-3 added right after it, row 6 deleted.
-    QVERIFY(f.loadAndCompare("a\nb\nc\nd\ne\nf\n", "a\nB\nn1\nn2\nc\nd\ne\n"));
+    QVERIFY(f.loadAndCompare("a\nline b\nc\nd\ne\nf\n", "a\nline B\nn1\nn2\nc\nd\ne\n"));
     QList<QColor> colors;
     for (int r = 0; r < f.left().Lines().Count(); ++r)
         colors.append(rowColor(f.left(), r));
@@ -462,7 +473,7 @@ void TestFilesFrame::panesScrollAndHandOverTogether()
 void TestFilesFrame::dropOnRightPaneEndsComparison()
 {
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\n", "b\n"));
+    QVERIFY(f.loadAndCompare("line a\n", "line b\n"));
     const QString dropped = f.write(QStringLiteral("dropped.txt"), "dropped\n");
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(dropped)});
@@ -476,7 +487,7 @@ void TestFilesFrame::dropOnRightPaneEndsComparison()
     QVERIFY(!f.frame->Compared());
     QCOMPARE(f.frame->FileName(2), QFileInfo(dropped).absoluteFilePath());
     QCOMPARE(texts(f.right()), QStringList({"dropped"}));
-    QCOMPARE(texts(f.left()), QStringList({"a"}));
+    QCOMPARE(texts(f.left()), QStringList({"line a"}));
     QVERIFY(!f.frame->OverviewStrip()->isVisible());
     QVERIFY(f.commands.Compare->isEnabled());
     QVERIFY(!f.commands.Next->isEnabled());
@@ -637,6 +648,82 @@ void TestFilesFrame::splitHorizontally()
     QCOMPARE(f.commands.CopyBlockLeft->text(), QStringLiteral("Copy Block &Left"));
 }
 
+// A new line before an edited one is shown as added, the edited line beside its old
+// version as modified.
+void TestFilesFrame::resemblingLinesArePaired()
+{
+    Fixture f;
+    QVERIFY(f.loadAndCompare("start\n    call(first, 1);\nend\n",
+                             "start\n// a new comment, unlike anything\n    call(first, 2);\nend\n"));
+    QCOMPARE(texts(f.left()), QStringList({"start", QString(), "    call(first, 1);", "end"}));
+    QCOMPARE(texts(f.right()), QStringList({"start", "// a new comment, unlike anything", "    call(first, 2);", "end"}));
+    QCOMPARE(rowColor(f.left(), 1), f.commands.AddColor);
+    QCOMPARE(rowColor(f.left(), 2), f.commands.ModColor);
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  1 line added, 1 line modified, 0 lines deleted.  "));
+}
+
+// UTF-16 is read, compared with UTF-8, reported as UTF-8 and saved back as UTF-16
+// with each line's own break.
+void TestFilesFrame::wideEncodingsCompareShowAndSave()
+{
+    auto utf16le = [](const QString &s) {
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    };
+    Fixture f;
+    QVERIFY(f.loadAndCompare(utf16le(QStringLiteral("alpha\r\nbeta \u00FC\ngamma\r\n")),
+                             "alpha\nbeta \xC3\xBC!\ngamma\n"));
+    QCOMPARE(f.frame->File(1).encoding(), TTextEncoding::Utf16LE);
+    QCOMPARE(texts(f.left()), QStringList({"alpha", "beta \u00FC", "gamma"}));
+    QCOMPARE(f.frame->SummaryText(), QStringLiteral("  0 lines added, 1 line modified, 0 lines deleted.  "));
+    QTest::qWait(20);
+    QVERIFY(f.frame->grab().save(shotDir() + QStringLiteral("duoscan-utf16-against-utf8.png")));
+
+    const QString report = f.dir.filePath(QStringLiteral("report.txt"));
+    QVERIFY(f.frame->WriteReport(report));
+    const QByteArray text = TestFiles::read(report);
+    QVERIFY(!text.contains('\0'));
+    QVERIFY(text.contains("- beta \xC3\xBC\r\n+ beta \xC3\xBC!\r\n"));
+
+    f.left().MoveCaret(QPoint(5, 2));
+    f.left().InsertText(QStringLiteral("!"));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), utf16le(QStringLiteral("alpha\r\nbeta \u00FC\ngamma!\r\n")));
+}
+
+
+// Lines Show Diffs Only hides and lines no edit touched are written back with their
+// own bytes and line breaks, also after a recompare of the edited texts and after
+// the pane leaves the comparison.
+void TestFilesFrame::untouchedLinesKeepTheirBytesThroughRecompareAndReload()
+{
+    Fixture f;
+    f.commands.ShowDiffsOnly->setChecked(true);
+    QVERIFY(f.loadAndCompare("one\r\ntwo\r\nline three\r\nfour\n", "one\ntwo\nline three?\nfour\n"));
+    QCOMPARE(texts(f.left()), QStringList({"line three"}));
+    f.left().setFocus();
+    f.left().MoveCaret(QPoint(10, 0));
+    f.left().InsertText(QStringLiteral("!\nnew"));
+    QVERIFY(f.frame->RecompareEdited());
+    QVERIFY(f.frame->Compared());
+    QCOMPARE(texts(f.left()), QStringList({"line three!", "new"}));
+    QCOMPARE(texts(f.right()), QStringList({"line three?", QString()}));
+    QCOMPARE(f.frame->Rows().modified(), 1);
+    QCOMPARE(f.frame->Rows().deleted(), 1);
+    QVERIFY(f.frame->CaptionModified(1));
+    const QByteArray expected("one\r\ntwo\r\nline three!\r\nnew\r\nfour\n");
+    QCOMPARE(f.frame->FileLines(1), QStringList({"one", "two", "line three!", "new", "four"}));
+
+    // A new file on the other side: this pane shows its whole text again, edits kept.
+    QVERIFY(f.frame->LoadFile(f.write(QStringLiteral("other.txt"), "other\n"), false));
+    QVERIFY(!f.frame->Compared());
+    QCOMPARE(texts(f.left()), QStringList({"one", "two", "line three!", "new", "four"}));
+    QVERIFY(f.frame->CaptionModified(1));
+    f.frame->AskSaveFileName = [](const QString &s) { return s; };
+    QVERIFY(f.frame->SaveFile(1));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), expected);
+}
+
 void TestFilesFrame::screenshots()
 {
     const QString pair = textPairs() + QStringLiteral("/005");
@@ -663,19 +750,19 @@ void TestFilesFrame::savingWithShowDiffsOnlyWritesTheWholeFile()
 {
     Fixture f;
     f.commands.ShowDiffsOnly->setChecked(true);
-    QVERIFY(f.loadAndCompare("1\n2\n3\nold\n5\n6\n", "1\n2\n3\nnew\n5\n6\nadded\n"));
-    QCOMPARE(texts(f.left()), QStringList({"old", QString()}));
-    f.left().MoveCaret(QPoint(3, 0));
+    QVERIFY(f.loadAndCompare("1\n2\n3\nfour old\n5\n6\n", "1\n2\n3\nfour new\n5\n6\nadded\n"));
+    QCOMPARE(texts(f.left()), QStringList({"four old", QString()}));
+    f.left().MoveCaret(QPoint(8, 0));
     f.left().InsertText(QStringLiteral("er"));
     f.right().MoveCaret(QPoint(5, 1));
     f.right().InsertText(QStringLiteral("!"));
     f.frame->AskSaveFileName = [](const QString &s) { return s; };
     QVERIFY(f.frame->SaveFile(1));
-    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("1\n2\n3\nolder\n5\n6\n"));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("1\n2\n3\nfour older\n5\n6\n"));
     // The other side, no longer compared, still holds its whole text and its edit.
-    QCOMPARE(texts(f.right()), QStringList({"1", "2", "3", "new", "5", "6", "added!"}));
+    QCOMPARE(texts(f.right()), QStringList({"1", "2", "3", "four new", "5", "6", "added!"}));
     QVERIFY(f.frame->SaveFile(2));
-    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("1\n2\n3\nnew\n5\n6\nadded!\n"));
+    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("1\n2\n3\nfour new\n5\n6\nadded!\n"));
 }
 
 void TestFilesFrame::fillerRowsNeverBecomeLines_data()
@@ -748,11 +835,16 @@ void TestFilesFrame::replacingAnEditedSideAsksFirst_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("open, cancel") << false << int(UserInteraction::Cancel) << QByteArray("b\n") << QStringList{"b2"};
-    QTest::newRow("open, discard") << false << int(UserInteraction::No) << QByteArray("b\n") << QStringList{"other"};
-    QTest::newRow("open, save") << false << int(UserInteraction::Yes) << QByteArray("b2\n") << QStringList{"other"};
-    QTest::newRow("drop, cancel") << true << int(UserInteraction::Cancel) << QByteArray("b\n") << QStringList{"b2"};
-    QTest::newRow("drop, save") << true << int(UserInteraction::Yes) << QByteArray("b2\n") << QStringList{"other"};
+    QTest::newRow("open, cancel") << false << int(UserInteraction::Cancel) << QByteArray("line b\n")
+                                  << QStringList{"line b2"};
+    QTest::newRow("open, discard") << false << int(UserInteraction::No) << QByteArray("line b\n")
+                                   << QStringList{"other"};
+    QTest::newRow("open, save") << false << int(UserInteraction::Yes) << QByteArray("line b2\n")
+                                << QStringList{"other"};
+    QTest::newRow("drop, cancel") << true << int(UserInteraction::Cancel) << QByteArray("line b\n")
+                                  << QStringList{"line b2"};
+    QTest::newRow("drop, save") << true << int(UserInteraction::Yes) << QByteArray("line b2\n")
+                                << QStringList{"other"};
 }
 
 void TestFilesFrame::replacingAnEditedSideAsksFirst()
@@ -762,9 +854,9 @@ void TestFilesFrame::replacingAnEditedSideAsksFirst()
     QFETCH(QByteArray, onDisk);
     QFETCH(QStringList, shown);
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\n", "b\n"));
+    QVERIFY(f.loadAndCompare("line a\n", "line b\n"));
     const QString edited = f.frame->FileName(2);
-    f.right().MoveCaret(QPoint(1, 0));
+    f.right().MoveCaret(QPoint(6, 0));
     f.right().InsertText(QStringLiteral("2"));
     const QString other = f.write(QStringLiteral("other.txt"), "other\n");
     ScriptedUserInteraction ui;
@@ -804,7 +896,7 @@ void TestFilesFrame::currentDifferenceIsMarkedAndScrolledIntoView()
     QByteArray a, b;
     for (int i = 0; i < 300; ++i) {
         a += "line " + QByteArray::number(i) + '\n';
-        b += (i == 40 || i == 41 || i == 250 ? "changed " + QByteArray::number(i) : "line " + QByteArray::number(i)) + '\n';
+        b += "line " + QByteArray::number(i) + (i == 40 || i == 41 || i == 250 ? "!\n" : "\n");
     }
     QVERIFY(f.loadAndCompare(a, b));
     auto visible = [](const TCodeEdit &pane, int row) {
@@ -834,7 +926,7 @@ void TestFilesFrame::currentDifferenceIsMarkedAndScrolledIntoView()
 void TestFilesFrame::recompareAfterTypingKeepsCaretAndEdits()
 {
     Fixture f;
-    QVERIFY(f.loadAndCompare("a\nb\nc\n", "a\nB\nc\nd\n"));
+    QVERIFY(f.loadAndCompare("a\nb1\nc\n", "a\nB1\nc\nd\n"));
     QCOMPARE(f.frame->Rows().modified(), 1);
     // Make the modified line equal: the rows stay, only their colours change.
     f.left().setFocus();
@@ -852,8 +944,8 @@ void TestFilesFrame::recompareAfterTypingKeepsCaretAndEdits()
     f.left().InsertText(QStringLiteral("x\n"));
     QCOMPARE(f.left().CaretPos(), QPoint(0, 1));
     QTRY_COMPARE(f.frame->Rows().deleted(), 1);
-    QCOMPARE(texts(f.left()), QStringList({"x", "a", "B", "c", QString()}));
-    QCOMPARE(texts(f.right()), QStringList({QString(), "a", "B", "c", "d"}));
+    QCOMPARE(texts(f.left()), QStringList({"x", "a", "B1", "c", QString()}));
+    QCOMPARE(texts(f.right()), QStringList({QString(), "a", "B1", "c", "d"}));
     QCOMPARE(f.left().CaretPos(), QPoint(0, 1));
     QCOMPARE(f.frame->SummaryText(), QStringLiteral("  1 line added, 0 lines modified, 1 line deleted.  "));
     QVERIFY(f.frame->CaptionModified(1));
@@ -861,7 +953,7 @@ void TestFilesFrame::recompareAfterTypingKeepsCaretAndEdits()
 
     f.frame->AskSaveFileName = [](const QString &s) { return s; };
     QVERIFY(f.frame->SaveFile(1));
-    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("x\na\nB\nc\n"));
+    QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("x\na\nB1\nc\n"));
 }
 
 void TestFilesFrame::goToLine()

@@ -78,6 +78,7 @@ private slots:
     void refusedAndOutOfRange();
     void modifiedFlagSetsEveryLine();
     void assignCopiesColourAndTagAndClearsModified();
+    void linesFromASourceAreMadeOnDemand();
     void updateBracketNotifiesOnce();
     void undoCapacityDropsOldest();
     void undoDiscardsRedoTail();
@@ -206,6 +207,72 @@ void TestLines::assignCopiesColourAndTagAndClearsModified()
     QCOMPARE(target.GetLineObj(0).Color, QColor(Qt::white)); // the source's own default
     QVERIFY(!target.Modified());
     QVERIFY(!target.GetLineObj(0).Modified);
+}
+
+// A source that counts how often it is asked for a line's text.
+class CountingSource : public TLineSource
+{
+public:
+    explicit CountingSource(QStringList lines) : m_lines(std::move(lines)) {}
+    QString SourceText(qint32 line) const override
+    {
+        ++asked;
+        return m_lines.at(line);
+    }
+    qint32 SourceLength(qint32 line) const override { return qint32(m_lines.at(line).size()); }
+    mutable int asked = 0;
+
+private:
+    QStringList m_lines;
+};
+
+void TestLines::linesFromASourceAreMadeOnDemand()
+{
+    RecordingOwner owner;
+    auto source = std::make_shared<CountingSource>(QStringList{"alpha", "", "gamma \u00FC"});
+    TLines lines(&owner);
+    lines.Add("old");
+    lines.AssignSource(source, 3);
+    QCOMPARE(owner.assigned, 1);
+    QCOMPARE(lines.Count(), 3);
+    QVERIFY(!lines.Modified());
+    QCOMPARE(source->asked, 0); // lengths and offsets need no text
+    QCOMPARE(owner.longest, 7);
+
+    // Asked once, then kept; LineText reads without keeping.
+    QCOMPARE(lines.Get(0), QStringLiteral("alpha"));
+    QCOMPARE(lines.Get(0), QStringLiteral("alpha"));
+    QCOMPARE(source->asked, 1);
+    QCOMPARE(lines.LineText(2), QStringLiteral("gamma \u00FC"));
+    QCOMPARE(lines.LineText(2), QStringLiteral("gamma \u00FC"));
+    QCOMPARE(source->asked, 3);
+    QVERIFY(offsetsConsistent(lines));
+
+    // An edited line keeps its source line but is no longer unchanged; an inserted
+    // line has none.
+    lines.Put(2, QStringLiteral("edited"));
+    lines.Insert(1, QStringLiteral("new"));
+    QCOMPARE(lines.ToStringList(), QStringList({"alpha", "new", "", "edited"}));
+    QCOMPARE(lines.SourceLine(0), 0);
+    QVERIFY(lines.SourceUnchanged(0));
+    QCOMPARE(lines.SourceLine(1), -1);
+    QVERIFY(!lines.SourceUnchanged(1));
+    QVERIFY(lines.SourceUnchanged(2));
+    QCOMPARE(lines.SourceLine(3), 2);
+    QVERIFY(!lines.SourceUnchanged(3));
+    QVERIFY(offsetsConsistent(lines));
+
+    // Rows: filler rows (no source line) are empty; colours and tags as given.
+    lines.AssignRows(source, 4, [](qint32 r) {
+        return TSourceRow{r == 1 ? -1 : qint32(r % 3), r == 1 ? QColor(Qt::red) : QColor(Qt::white), r == 1 ? 0 : r + 1};
+    });
+    QCOMPARE(lines.ToStringList(), QStringList({"alpha", "", "gamma \u00FC", "alpha"}));
+    QCOMPARE(lines.GetLineObj(1).Color, QColor(Qt::red));
+    QCOMPARE(lines.GetLineObj(3).Tag, 4);
+    QCOMPARE(lines.SourceLine(1), -1);
+    QVERIFY(!lines.Modified());
+    QVERIFY(!lines.GetLineObj(0).Modified);
+    QVERIFY(offsetsConsistent(lines));
 }
 
 void TestLines::updateBracketNotifiesOnce()

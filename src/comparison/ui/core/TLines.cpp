@@ -4,6 +4,29 @@
 #include "TLinesOwner.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Asks for large pages under a big buffer that is about to be filled: faulting in
+// tens of megabytes 4 KB at a time costs more than filling them.
+void adviseLargePages(void *data, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t Large = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Large - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+} // namespace
 
 TLines::TLines(TLinesOwner *owner, QObject *parent) : QObject(parent), m_owner(owner) {}
 
@@ -16,10 +39,53 @@ void TLines::checkIndex(int index, bool allowEnd) const
         throw AppError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
+void TLines::setText(Entry &e, const QString &s)
+{
+    if (s.isEmpty())
+        e.Text.reset();
+    else if (e.Text)
+        *e.Text = s;
+    else
+        e.Text = std::make_unique<QString>(s);
+}
+
+const QString &TLines::text(const Entry &e) const
+{
+    static const QString empty;
+    if (e.State == tsSource) {
+        const QString t = m_source->SourceText(e.Source);
+        e.Text = t.isEmpty() ? nullptr : std::make_unique<QString>(t);
+        e.State = tsCached;
+    }
+    return e.Text ? *e.Text : empty;
+}
+
 const QString &TLines::Get(int index) const
 {
     checkIndex(index, false);
-    return m_lines[size_t(index)].Text;
+    return text(m_lines[size_t(index)]);
+}
+
+QString TLines::LineText(int index) const
+{
+    checkIndex(index, false);
+    const Entry &e = m_lines[size_t(index)];
+    if (e.State == tsSource)
+        return m_source->SourceText(e.Source);
+    return e.Text ? *e.Text : QString();
+}
+
+qint32 TLines::SourceLine(int index) const
+{
+    checkIndex(index, false);
+    return m_lines[size_t(index)].Source;
+}
+
+bool TLines::SourceUnchanged(int index) const
+{
+    checkIndex(index, false);
+    const Entry &e = m_lines[size_t(index)];
+    return e.Source >= 0 && e.State != tsOwn;
 }
 
 QColor TLines::defaultColor() const
@@ -62,7 +128,7 @@ void TLines::Insert(int index, const QString &s)
 {
     checkIndex(index, true);
     Entry e;
-    e.Text = s;
+    setText(e, s);
     e.Obj.Len = int(s.size());
     if (index > 0) {
         const TLineObj &prev = m_lines[size_t(index - 1)].Obj;
@@ -84,7 +150,8 @@ void TLines::Put(int index, const QString &s)
     checkIndex(index, false);
     Entry &e = m_lines[size_t(index)];
     const int delta = int(s.size()) - e.Obj.Len;
-    e.Text = s;
+    setText(e, s);
+    e.State = tsOwn;
     e.Obj.Len = int(s.size());
     e.Obj.Modified = true;
     // Character ranges refer to the old text.
@@ -120,8 +187,8 @@ void TLines::InsertLines(int index, const QStringList &lines)
     int longest = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         Entry &e = fresh[size_t(i)];
-        e.Text = lines.at(i);
-        e.Obj.Len = int(e.Text.size());
+        setText(e, lines.at(i));
+        e.Obj.Len = int(lines.at(i).size());
         e.Obj.Offset = offset;
         e.Obj.Color = color;
         offset += e.Obj.Len + 2;
@@ -157,6 +224,7 @@ void TLines::Clear()
     const bool hadLines = !m_lines.empty();
     m_lines.clear();
     m_lines.shrink_to_fit();
+    m_source.reset();
     if (hadLines)
         changed();
 }
@@ -171,7 +239,7 @@ void TLines::Assign(const TLines &source)
     Clear();
     m_lines.reserve(source.m_lines.size());
     for (const Entry &src : source.m_lines) {
-        const int index = Add(src.Text);
+        const int index = Add(source.text(src));
         TLineObj &obj = m_lines[size_t(index)].Obj;
         obj.Color = src.Obj.Color;
         obj.Tag = src.Obj.Tag;
@@ -194,6 +262,54 @@ void TLines::Assign(const QStringList &source)
     m_changedInUpdate = true;
     EndUpdate();
     SetModified(false);
+}
+
+void TLines::AssignSource(std::shared_ptr<const TLineSource> source, qint32 count)
+{
+    if (m_owner)
+        m_owner->LinesAssigned();
+    const QColor color = defaultColor();
+    AssignRows(std::move(source), count, [&color](qint32 row) { return TSourceRow{row, color, 0}; });
+}
+
+void TLines::AssignRows(std::shared_ptr<const TLineSource> source, qint32 count,
+                        const std::function<TSourceRow(qint32 row)> &row)
+{
+    BeginUpdate();
+    // Like Clear, but the memory of the old rows is taken over: the pages of a large
+    // store are already in place, and touching fresh ones costs more than filling them.
+    if (m_owner && !m_owner->LinesOwnerDestroying())
+        m_owner->LinesCleared();
+    count = std::max(count, 0);
+    m_lines.clear();
+    if (size_t(count) * 2 < m_lines.capacity())
+        m_lines.shrink_to_fit();
+    if (m_lines.capacity() < size_t(count)) {
+        m_lines.reserve(size_t(count));
+        adviseLargePages(m_lines.data(), size_t(count) * sizeof(Entry));
+    }
+    m_source = std::move(source);
+    int offset = 0;
+    int longest = 0;
+    for (qint32 r = 0; r < count; ++r) {
+        Entry &e = m_lines.emplace_back();
+        const TSourceRow spec = row(r);
+        if (spec.Source >= 0 && m_source) {
+            e.Source = spec.Source;
+            e.State = tsSource;
+            e.Obj.Len = m_source->SourceLength(spec.Source);
+        }
+        e.Obj.Offset = offset;
+        e.Obj.Modified = false;
+        e.Obj.Color = spec.Color;
+        e.Obj.Tag = spec.Tag;
+        offset += e.Obj.Len + 2;
+        longest = std::max(longest, e.Obj.Len);
+    }
+    lengthSeen(longest);
+    m_modified = false;
+    m_changedInUpdate = true;
+    EndUpdate();
 }
 
 int TLines::AddObject(const QString &, void *)
@@ -300,12 +416,12 @@ QString TLines::Text() const
     QString out;
     qsizetype total = 0;
     for (const Entry &e : m_lines)
-        total += e.Text.size() + 2;
+        total += e.Obj.Len + 2;
     out.reserve(total);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (i > 0)
             out += QLatin1String("\r\n");
-        out += m_lines[i].Text;
+        out += LineText(int(i));
     }
     return out;
 }
@@ -314,7 +430,7 @@ QStringList TLines::ToStringList() const
 {
     QStringList out;
     out.reserve(Count());
-    for (const Entry &e : m_lines)
-        out.append(e.Text);
+    for (int i = 0; i < Count(); ++i)
+        out.append(LineText(i));
     return out;
 }

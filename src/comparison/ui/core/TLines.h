@@ -9,9 +9,33 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TLinesOwner;
+
+// Where the lines of a store that are not yet held as text come from (a loaded
+// file). A store filled from a source makes a line's text only when it is asked for
+// (painted, searched, edited), so a million-line file costs its bytes and a small
+// record per line.
+class TLineSource
+{
+public:
+    virtual ~TLineSource() = default;
+    virtual QString SourceText(qint32 line) const = 0;
+    // The length of SourceText(line) in UTF-16 code units.
+    virtual qint32 SourceLength(qint32 line) const = 0;
+};
+
+// One row of a store filled from a source: the source line it shows (-1 for an
+// empty filler row), its colour and tag.
+struct TSourceRow
+{
+    qint32 Source = -1;
+    QColor Color;
+    int Tag = 0;
+};
 
 // The line store of the code editor: a list of strings where every line carries
 // a TLineObj. Line text and per-line data are kept side by side in one vector,
@@ -42,6 +66,21 @@ public:
     // owner are dropped and the store is left unmodified.
     void Assign(const TLines &source);
     void Assign(const QStringList &source);
+    // Takes lines 0 .. count-1 of a source, as Assign does with their texts.
+    void AssignSource(std::shared_ptr<const TLineSource> source, qint32 count);
+    // Takes count rows described by row(0) .. row(count-1); the store is left unmodified.
+    void AssignRows(std::shared_ptr<const TLineSource> source, qint32 count,
+                    const std::function<TSourceRow(qint32 row)> &row);
+    // The source line a line stands for (-1 for a line typed or pasted in); an edited
+    // line keeps its source line.
+    qint32 SourceLine(int index) const;
+    // True when the line still holds its source line's text, untouched.
+    bool SourceUnchanged(int index) const;
+    // The text of a line without keeping a copy of a source line's text (for a pass
+    // over many lines, such as a search or a save).
+    QString LineText(int index) const;
+    // The source the lines that came from one read their text from (null when none did).
+    const std::shared_ptr<const TLineSource> &Source() const { return m_source; }
 
     // The store keeps its own line objects; attaching foreign ones is refused.
     [[noreturn]] int AddObject(const QString &s, void *object);
@@ -80,11 +119,22 @@ signals:
     void OnChange();
 
 private:
+    enum TextState : quint8 {
+        tsOwn,    // Text is the line (typed, pasted or edited)
+        tsSource, // the text is the source line's, not made yet
+        tsCached  // Text holds the source line's text
+    };
+    // Kept small: a compared million-line pair holds two million of these. The text
+    // lives on the heap only once a line has one (an empty line has none).
     struct Entry
     {
-        QString Text;
         TLineObj Obj;
+        mutable std::unique_ptr<QString> Text;
+        qint32 Source = -1;
+        mutable TextState State = tsOwn;
     };
+    static void setText(Entry &e, const QString &s);
+    const QString &text(const Entry &e) const;
 
     void checkIndex(int index, bool allowEnd) const;
     void shiftOffsets(int from, int delta);
@@ -94,6 +144,7 @@ private:
 
     TLinesOwner *m_owner = nullptr;
     std::vector<Entry> m_lines;
+    std::shared_ptr<const TLineSource> m_source;
     bool m_modified = false;
     int m_updateCount = 0;
     bool m_changedInUpdate = false;
