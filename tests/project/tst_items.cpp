@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "DateTimeUtils.h"
 #include "ItemStatus.h"
 #include "ProjectTestSupport.h"
@@ -233,9 +234,9 @@ private slots:
         p.Roadmaps->SaveToFile(file);
         QVERIFY(!readFile(file).contains("colour"));
 
-        // Another root element leaves the collection empty.
+        // Another root element is refused: read as empty, the next save would write it away.
         writeFile(file, "<tasks><roadmap uid=\"{C0000000-0000-4000-8000-000000000001}\"/></tasks>");
-        p.Roadmaps->LoadFromFile(file);
+        QVERIFY_THROWS_EXCEPTION(AppError, p.Roadmaps->LoadFromFile(file));
         QCOMPARE(p.Roadmaps->Count(), 0);
         // A missing file too.
         p.Roadmaps->LoadFromFile(dir.filePath(QStringLiteral("none.xml")));

@@ -129,9 +129,10 @@ private slots:
         QVERIFY(parts->LimitBetween);
         QCOMPARE(parts->LimitFrom, parts->LimitTo); // kept: today
 
-        // Another root: no profiles; a missing file: none either.
+        // Another root is refused (read as empty, the next save would drop every
+        // profile); a missing file means no profiles.
         writeFile(file, "<profile/>");
-        profiles.LoadFromFile(file);
+        QVERIFY_THROWS_EXCEPTION(AppError, profiles.LoadFromFile(file));
         QCOMPARE(profiles.Count(), 0);
         profiles.LoadFromFile(dir.filePath(QStringLiteral("none.xml")));
         QCOMPARE(profiles.Count(), 0);

@@ -66,7 +66,7 @@ void TestPublishCommand::exitCodes_data()
     QTest::newRow("milestone gone") << "milestone-gone" << QStringList() << 1 << "has not been found";
     QTest::newRow("output is the project") << "publish-to-root" << QStringList{"--profile", "Everything"} << 1
                                            << "would delete the project";
-    QTest::newRow("bad usage") << "" << QStringList{"--profile"} << 2 << "usage:";
+    QTest::newRow("bad usage") << "" << QStringList{"--profile"} << 2 << "See \"tarnwell --help\"";
 }
 
 void TestPublishCommand::exitCodes()
