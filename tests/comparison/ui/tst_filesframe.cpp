@@ -267,10 +267,12 @@ void TestFilesFrame::showDiffsOnly()
 void TestFilesFrame::progressAndCancel()
 {
     Fixture f;
-    // Every line has a partner, but in a scrambled order: a long search.
+    // Every line has a partner, but in a scrambled order: a search that takes well
+    // over the one-second progress interval even on a fast machine.
+    constexpr int Lines = 200000;
     QByteArray a, b;
     QList<int> order;
-    for (int i = 0; i < 40000; ++i)
+    for (int i = 0; i < Lines; ++i)
         order.append(i);
     std::mt19937 random(7);
     std::shuffle(order.begin(), order.end(), random);
@@ -301,7 +303,7 @@ void TestFilesFrame::progressAndCancel()
     QCOMPARE(f.commands.StatusText(), QStringLiteral("Compare cancelled."));
     QVERIFY(f.commands.Compare->isEnabled());
     QVERIFY(!f.commands.Cancel->isEnabled());
-    QCOMPARE(f.left().Lines().Count(), 40000);
+    QCOMPARE(f.left().Lines().Count(), Lines);
     QVERIFY(f.left().AutoLineNum());
 }
 
