@@ -1,6 +1,7 @@
 #include "RichBorderDialog.h"
 
 #include "RichColorButton.h"
+#include "RichTriState.h"
 #include "RichValueSpin.h"
 
 #include <QCheckBox>
@@ -15,19 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void setTri(QCheckBox *box, const std::optional<bool> &v)
-{
-    box->setTristate(!v.has_value());
-    box->setCheckState(!v ? Qt::PartiallyChecked : *v ? Qt::Checked : Qt::Unchecked);
-}
-
-std::optional<bool> tri(const QCheckBox *box)
-{
-    if (box->checkState() == Qt::PartiallyChecked)
-        return std::nullopt;
-    return box->checkState() == Qt::Checked;
-}
 
 // A sketch of a bordered paragraph that follows the dialog's choices.
 class BorderPreview : public QWidget

@@ -1,6 +1,7 @@
 #include "RichFontDialog.h"
 
 #include "RichColorButton.h"
+#include "RichTriState.h"
 #include "RichValueSpin.h"
 
 #include <QButtonGroup>
@@ -38,18 +39,6 @@ QLabel *buddy(const QString &text, QWidget *field)
     return l;
 }
 
-void setTri(QCheckBox *box, const std::optional<bool> &v)
-{
-    box->setTristate(!v.has_value());
-    box->setCheckState(!v ? Qt::PartiallyChecked : *v ? Qt::Checked : Qt::Unchecked);
-}
-
-std::optional<bool> tri(const QCheckBox *box)
-{
-    if (box->checkState() == Qt::PartiallyChecked)
-        return std::nullopt;
-    return box->checkState() == Qt::Checked;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "RichParagraphDialog.h"
 
+#include "RichTriState.h"
 #include "RichValueSpin.h"
 
 #include <QButtonGroup>
@@ -19,19 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-void setTri(QCheckBox *box, const std::optional<bool> &v)
-{
-    box->setTristate(!v.has_value());
-    box->setCheckState(!v ? Qt::PartiallyChecked : *v ? Qt::Checked : Qt::Unchecked);
-}
-
-std::optional<bool> tri(const QCheckBox *box)
-{
-    if (box->checkState() == Qt::PartiallyChecked)
-        return std::nullopt;
-    return box->checkState() == Qt::Checked;
-}
 
 QLabel *buddy(const QString &text, QWidget *field)
 {
