@@ -106,7 +106,8 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
     std::vector<TFolderRec> out1, out2;
     out1.reserve(a.size() + b.size());
     out2.reserve(a.size() + b.size());
-    auto placeholder = [](bool isDir, TEntryKind kind) {
+    // The empty row standing opposite an entry that only one side has.
+    auto fillerRow = [](bool isDir, TEntryKind kind) {
         TFolderRec rec;
         rec.IsDir = isDir;
         rec.EntryKind = kind;
@@ -115,13 +116,13 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
     auto onlyIn1 = [&](TFolderRec &rec) {
         rec.EntryKind = ekDeleted;
         ++(rec.IsDir ? counts.DirsDeleted : counts.FilesDeleted);
-        out2.push_back(placeholder(rec.IsDir, ekDeleted));
+        out2.push_back(fillerRow(rec.IsDir, ekDeleted));
         out1.push_back(std::move(rec));
     };
     auto onlyIn2 = [&](TFolderRec &rec) {
         rec.EntryKind = ekAdded;
         ++(rec.IsDir ? counts.DirsAdded : counts.FilesAdded);
-        out1.push_back(placeholder(rec.IsDir, ekAdded));
+        out1.push_back(fillerRow(rec.IsDir, ekAdded));
         out2.push_back(std::move(rec));
     };
     auto pair = [&](TFolderRec &x, TFolderRec &y) {
