@@ -88,6 +88,9 @@ public:
     bool ReplaceText(const QString &pattern, const QString &replacement, int options, int scope);
     // The shape the last search found (none after a search that found nothing).
     TWorkflowShape *LastFound() const;
+    // The next search starts at the first shape (the search dialogs do this when
+    // shown and when their text changes).
+    void ClearLastFound() { m_lastFound = QUuid(); }
     // The shapes a search of that scope walks, in search order.
     QList<TWorkflowShape *> SearchScope(int scope) const;
 

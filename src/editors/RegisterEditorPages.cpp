@@ -3,7 +3,9 @@
 // Each editor's UI library declares its registration function here; one line each.
 void RegisterCodeReviewEditorPages();
 void RegisterIssueListEditorPages();
+void RegisterPackageEditorPages();
 void RegisterParticipantEditorPages();
+void RegisterProcedureEditorPages();
 void RegisterRoadmapEditorPages();
 void RegisterTaskListEditorPages();
 
@@ -11,7 +13,9 @@ void RegisterEditorPages()
 {
     RegisterCodeReviewEditorPages();
     RegisterIssueListEditorPages();
+    RegisterPackageEditorPages();
     RegisterParticipantEditorPages();
+    RegisterProcedureEditorPages();
     RegisterRoadmapEditorPages();
     RegisterTaskListEditorPages();
 }
