@@ -7,6 +7,8 @@
 #include "TWorkflow.h"
 #include "TWorkflowCommands.h"
 #include "TWorkflowDialogProvider.h"
+#include "TWorkflowDrawingExplorer.h"
+#include "TWorkflowLayerListbox.h"
 #include "TWorkflowGroup.h"
 #include "TWorkflowLayer.h"
 #include "TWorkflowLayerCollection.h"
@@ -132,6 +134,32 @@ void TWorkflowEngine::Clear()
 {
     TWorkflowEngineCore empty;
     LoadFromBytes(WmlDocument::SaveDocument(*empty.RootWorkflow()), QStringLiteral("WML"));
+}
+
+void TWorkflowEngine::SetExplorer(TWorkflowDrawingExplorer *explorer)
+{
+    m_explorer = explorer;
+    if (explorer)
+        explorer->SetWorkflowEngine(this);
+}
+
+TWorkflowDrawingExplorer *TWorkflowEngine::Explorer() const
+{
+    return static_cast<TWorkflowDrawingExplorer *>(m_explorer.data());
+}
+
+void TWorkflowEngine::SetLayerList(TWorkflowLayerListbox *list)
+{
+    m_layerList = list;
+    if (list) {
+        list->SetWorkflowEngine(this);
+        list->FillLayers();
+    }
+}
+
+TWorkflowLayerListbox *TWorkflowEngine::LayerList() const
+{
+    return static_cast<TWorkflowLayerListbox *>(m_layerList.data());
 }
 
 bool TWorkflowEngine::ShowDialog(int kind)
