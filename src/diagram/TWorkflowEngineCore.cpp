@@ -168,8 +168,10 @@ void TWorkflowEngineCore::SelectFound(int scope, TWorkflowObject *object)
             return;
         const bool switched = workflow != m_current;
         if (switched) {
-            // Shown without the other effects of a switch: the history stays.
+            // The history describes the workflow it was recorded in; restoring it
+            // into another one would overwrite that one.
             m_selection->Clear();
+            m_undo->ClearHistory();
             m_current = workflow;
         } else {
             InvalidateSelection();

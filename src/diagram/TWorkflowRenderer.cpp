@@ -7,6 +7,7 @@
 #include "TWorkflowLayer.h"
 #include "TWorkflowLayerCollection.h"
 #include "TWorkflowOptions.h"
+#include "TWorkflowRectangle.h"
 #include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "WorkflowBrushes.h"
@@ -41,6 +42,14 @@ QColor firstGradientColor(const TWFillStyleBase *part)
 {
     const TWGradientProperty *g = part->Resolve()->Gradient();
     return WorkflowBrushes::ArgbToColor(g && !g->Colors.empty() ? g->Colors.front() : 0xFF000000);
+}
+
+// A shadow with both offsets 0, or one zoomed out to less than a pixel, cannot be seen.
+bool shadowShows(const TWShadowStyle *shadow, double zoom)
+{
+    if (!shadow->Visible() || (shadow->OffsetX() == 0 && shadow->OffsetY() == 0))
+        return false;
+    return RoundEven(shadow->OffsetX() * zoom) != 0 || RoundEven(shadow->OffsetY() * zoom) != 0;
 }
 
 // The 4 x 4 pattern of the primary's frame: the anti-diagonal black on white.
@@ -142,6 +151,13 @@ void TWorkflowRenderer::paintShape(QPainter &painter, const TWorkflowShape &shap
     path.setFillRule(Qt::OddEvenFill);
     if (!shape.BuildPath(path))
         return;
+    // A plain rectangle takes the painter's rectangle calls, several times faster
+    // than filling and stroking a general path.
+    const bool isRect = dynamic_cast<const TWorkflowRectangle *>(&shape) != nullptr;
+    if (isRect) {
+        paintRectangle(painter, shape);
+        return;
+    }
     paintShadow(painter, shape, path);
 
     const TWorkflowStyle *style = shape.Style();
@@ -172,13 +188,49 @@ void TWorkflowRenderer::paintShape(QPainter &painter, const TWorkflowShape &shap
         stroke(*pen);
 }
 
+void TWorkflowRenderer::paintRectangle(QPainter &painter, const TWorkflowShape &shape)
+{
+    const TWorkflowStyle *style = shape.Style();
+    const QRectF rect = qrect(shape.GetBounds(true));
+    const TWorkflowEngineCore *engine = shape.Engine();
+    const double zoom = engine ? engine->Zoom() : 1.0;
+
+    const TWShadowStyle *shadow = style->Shadow()->Resolve();
+    if (shadowShows(shadow, zoom)) {
+        const int hw = shape.HalfPenWidth();
+        const QRectF shifted = rect.translated(shadow->OffsetX() * zoom + hw, shadow->OffsetY() * zoom + hw);
+        if (isPathGradient(shadow))
+            painter.fillRect(shifted, firstGradientColor(shadow));
+        if (const auto brush = shadow->CreateBrush(shifted))
+            painter.fillRect(shifted, *brush);
+    }
+    const TWFillStyle *fill = style->Fill();
+    if (isPathGradient(fill))
+        painter.fillRect(rect, firstGradientColor(fill));
+    if (const auto brush = fill->CreateBrush(rect))
+        painter.fillRect(rect, *brush);
+
+    const TWLineStyle *line = style->Line();
+    const bool aa = painter.testRenderHint(QPainter::Antialiasing);
+    auto stroke = [&](const QPen &pen) {
+        const bool shift = aa && (qRound(pen.widthF()) % 2 == 1);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(shift ? rect.translated(0.5, 0.5) : rect);
+    };
+    if (isPathGradient(line))
+        stroke(QPen(firstGradientColor(line), line->Width() * zoom));
+    if (const auto pen = line->CreatePen(rect, zoom))
+        stroke(*pen);
+}
+
 void TWorkflowRenderer::paintShadow(QPainter &painter, const TWorkflowShape &shape, const QPainterPath &path)
 {
     const TWShadowStyle *shadow = shape.Style()->Shadow()->Resolve();
-    if (!shadow->Visible() || (shadow->OffsetX() == 0 && shadow->OffsetY() == 0))
-        return;
     const TWorkflowEngineCore *engine = shape.Engine();
     const double zoom = engine ? engine->Zoom() : 1.0;
+    if (!shadowShows(shadow, zoom))
+        return;
     const int hw = shape.HalfPenWidth();
     const double dx = shadow->OffsetX() * zoom + hw;
     const double dy = shadow->OffsetY() * zoom + hw;
@@ -255,9 +307,16 @@ void TWorkflowRenderer::paintMarks(QPainter &painter, const TWorkflowObject &obj
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     const TObjectInfo &info = object.Info();
+    // The squares of the handles, as the object's HandleRect places them.
+    const Rect R = object.HandleFrame();
+    const int cx = R.left + (R.width() - 6) / 2;
+    const int cy = R.top + (R.height() - 6) / 2;
+    const QPoint corners[] = {{R.left, R.top},        {cx, R.top},     {R.right - 6, R.top},
+                              {R.left, cy},           {R.right - 6, cy}, {R.left, R.bottom - 6},
+                              {cx, R.bottom - 6},     {R.right - 6, R.bottom - 6}};
     for (int k = hkTopLeft; k <= hkBottomRight; ++k) {
         const THitKind kind = THitKind(k);
-        const QRect square = qrect(object.HandleRect(kind));
+        const QRect square(corners[k - hkTopLeft], QSize(6, 6));
         const bool widthLock = info.ProtectWidth
                                && (kind == hkTopLeft || kind == hkTopRight || kind == hkLeft || kind == hkRight
                                    || kind == hkBottomLeft || kind == hkBottomRight);

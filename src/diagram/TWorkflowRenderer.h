@@ -51,6 +51,7 @@ public:
 
 private:
     static void paintShape(QPainter &painter, const TWorkflowShape &shape);
+    static void paintRectangle(QPainter &painter, const TWorkflowShape &shape);
     static void paintShadow(QPainter &painter, const TWorkflowShape &shape, const QPainterPath &path);
     static void paintText(QPainter &painter, const TWorkflowShape &shape);
     static void paintMarks(QPainter &painter, const TWorkflowObject &object);

@@ -7,6 +7,8 @@
 #include "TWorkflow.h"
 #include "TWorkflowCommands.h"
 #include "TWorkflowDialogProvider.h"
+#include "TWorkflowDrawingExplorer.h"
+#include "TWorkflowLayerListbox.h"
 #include "TWorkflowGroup.h"
 #include "TWorkflowLayer.h"
 #include "TWorkflowLayerCollection.h"
@@ -132,6 +134,32 @@ void TWorkflowEngine::Clear()
 {
     TWorkflowEngineCore empty;
     LoadFromBytes(WmlDocument::SaveDocument(*empty.RootWorkflow()), QStringLiteral("WML"));
+}
+
+void TWorkflowEngine::SetExplorer(TWorkflowDrawingExplorer *explorer)
+{
+    m_explorer = explorer;
+    if (explorer)
+        explorer->SetWorkflowEngine(this);
+}
+
+TWorkflowDrawingExplorer *TWorkflowEngine::Explorer() const
+{
+    return static_cast<TWorkflowDrawingExplorer *>(m_explorer.data());
+}
+
+void TWorkflowEngine::SetLayerList(TWorkflowLayerListbox *list)
+{
+    m_layerList = list;
+    if (list) {
+        list->SetWorkflowEngine(this);
+        list->FillLayers();
+    }
+}
+
+TWorkflowLayerListbox *TWorkflowEngine::LayerList() const
+{
+    return static_cast<TWorkflowLayerListbox *>(m_layerList.data());
 }
 
 bool TWorkflowEngine::ShowDialog(int kind)
@@ -840,7 +868,8 @@ void TWorkflowEngine::mouseReleaseEvent(QMouseEvent *event)
             ShowProblem(tr("Unable to create new shape - the shape class is empty!"));
             return;
         }
-        const QRect rect = QRect(m_downPoint, p).normalized();
+        const QRect rect(qMin(m_downPoint.x(), p.x()), qMin(m_downPoint.y(), p.y()), qAbs(p.x() - m_downPoint.x()),
+                         qAbs(p.y() - m_downPoint.y()));
         TWorkflowShape *shape = nullptr;
         try {
             shape = AddShape(m_shapeClass, rect, true);
@@ -878,7 +907,8 @@ void TWorkflowEngine::finishRubberBand(QPoint p)
     m_lastPoint = p;
     if (!movedAtLeast(2, true))
         return;
-    const Rect band = fromQ(QRect(m_downPoint, p).normalized());
+    const Rect band{qMin(m_downPoint.x(), p.x()), qMin(m_downPoint.y(), p.y()), qMax(m_downPoint.x(), p.x()),
+                    qMax(m_downPoint.y(), p.y())};
     TSelection *selection = m_core->Selection();
     m_core->InvalidateSelection();
     selection->Clear();
@@ -991,6 +1021,18 @@ void TWorkflowEngine::keyPressEvent(QKeyEvent *event)
         m_core->InvalidateSelection();
         m_core->Repaint();
         return;
+    }
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Keyboard layouts differ in where plus and minus sit; these reach here
+        // when no action's shortcut took them.
+        if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+            ZoomIn();
+            return;
+        }
+        if (key == Qt::Key_Minus || key == Qt::Key_Underscore) {
+            ZoomOut();
+            return;
+        }
     }
     if (key == Qt::Key_Escape) {
         if (m_core->Selection()->Count() > 0)

@@ -98,6 +98,11 @@ public:
 
     // Repaints everything.
     void Refresh();
+    // Companions, linked both ways.
+    void SetExplorer(TWorkflowDrawingExplorer *explorer);
+    TWorkflowDrawingExplorer *Explorer() const;
+    void SetLayerList(TWorkflowLayerListbox *list);
+    TWorkflowLayerListbox *LayerList() const;
 
     // The state machine, for tests and the status bar.
     TDragMode DragMode() const { return m_dragMode; }
@@ -176,6 +181,8 @@ private:
 
     std::unique_ptr<TWorkflowEngineCore> m_core;
     TWorkflowDialogProvider *m_dialogs = nullptr;
+    QPointer<QWidget> m_explorer;
+    QPointer<QWidget> m_layerList;
     TWorkflowPaintOptions m_paint;
 
     // The cached picture of the view and what of it must be painted again.
