@@ -84,7 +84,7 @@ TfrmPackage::TfrmPackage(QWidget *parent)
 {
     MainToolBar = new QToolBar(this);
     MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
-    MainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    MainToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     MainToolBar->setStyleSheet(QStringLiteral("QToolBar#MainToolBar { border-bottom: 1px solid palette(mid); }"));
     for (int i = 0; i < 4; ++i) {
         auto *button = new QToolButton(MainToolBar);

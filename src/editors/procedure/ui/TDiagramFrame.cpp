@@ -10,6 +10,8 @@
 #include "TWorkflow.h"
 #include "TWorkflowActions.h"
 #include "TWorkflowDialogs.h"
+#include "TWorkflowDrawingExplorer.h"
+#include "TWorkflowLayerListbox.h"
 #include "TWorkflowEngine.h"
 #include "TWorkflowOptions.h"
 #include "UserInteraction.h"
@@ -59,12 +61,26 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
     m_sidePanel->setObjectName(QStringLiteral("SidePanel"));
     auto *side = new QVBoxLayout(m_sidePanel);
     side->setContentsMargins(0, 0, 0, 0);
+    // Beside the drawing, not over it: the explorer above the layer list.
+    auto *sideSplitter = new QSplitter(Qt::Vertical, m_sidePanel);
+    sideSplitter->setObjectName(QStringLiteral("SideSplitter"));
+    Explorer = new TWorkflowDrawingExplorer(sideSplitter);
+    Explorer->setObjectName(QStringLiteral("WorkflowDrawingExplorer"));
+    LayerList = new TWorkflowLayerListbox(sideSplitter);
+    LayerList->setObjectName(QStringLiteral("WorkflowLayerListbox"));
+    sideSplitter->addWidget(Explorer);
+    sideSplitter->addWidget(LayerList);
+    sideSplitter->setStretchFactor(0, 3);
+    sideSplitter->setStretchFactor(1, 1);
+    side->addWidget(sideSplitter);
     m_splitter->addWidget(m_engine);
     m_splitter->addWidget(m_sidePanel);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({700, 200});
 
+    Explorer->SetWorkflowEngine(m_engine);
+    LayerList->SetWorkflowEngine(m_engine);
     m_dialogs = new TWorkflowDialogs(this);
     m_engine->SetDialogProvider(m_dialogs);
     m_dialogs->SetPaintPageAccess([this] { return m_engine->PaintPage(); },
@@ -95,7 +111,7 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    Act_PlaceShape = action(QStringLiteral("Button1"), QStringLiteral("Act_PlaceShape"), &TDiagramFrame::PlaceShape);
+    Act_PlaceShape = action(tr("Add Shape"), QStringLiteral("Act_PlaceShape"), &TDiagramFrame::PlaceShape);
     Act_PlaceShape->setToolTip(tr("Place a rectangle with the next click in the diagram"));
     Act_FindText = action(tr("Find..."), QStringLiteral("Act_FindText"),
                           [this] { m_engine->ShowDialog(TWorkflowDialogs::dkFindText); }, QKeySequence::Find);

@@ -10,6 +10,8 @@ class QSplitter;
 class QToolBar;
 class TWorkflowActions;
 class TWorkflowDialogs;
+class TWorkflowDrawingExplorer;
+class TWorkflowLayerListbox;
 class TWorkflowEngine;
 
 // The editor page of an item whose content is a diagram: the diagram control with
@@ -48,6 +50,8 @@ public:
     using SaveFileChooser = std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
     static void SetSaveFileChooser(SaveFileChooser chooser);
 
+    TWorkflowDrawingExplorer *Explorer;
+    TWorkflowLayerListbox *LayerList;
     QAction *Act_PlaceShape;
     QAction *Act_FindText;
     QAction *Act_ReplaceText;

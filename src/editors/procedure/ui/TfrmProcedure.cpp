@@ -12,7 +12,9 @@ TfrmProcedure::TfrmProcedure(QWidget *parent)
 {
     ProcedureTb = new QToolBar(this);
     ProcedureTb->setObjectName(QStringLiteral("ProcedureTb"));
-    ProcedureTb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ProcedureTb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The shape-placing button keeps its designed caption here.
+    Act_PlaceShape->setText(QStringLiteral("Button1"));
     AddDiagramActions(ProcedureTb);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
