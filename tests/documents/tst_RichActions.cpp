@@ -333,7 +333,7 @@ void TestRichActions::dialogActionsWriteBack()
         d.findChild<QListWidget *>("fontStyle")->setCurrentRow(3);
         return int(QDialog::Accepted);
     };
-    f.actions.action(RichActions::FontFonts)->trigger();
+    f.actions.action(RichActions::FontFont)->trigger();
     QVERIFY(f.textOf(0).bold);
     QVERIFY(f.textOf(0).italic);
     QCOMPARE(f.textOf(0).size, 10);
