@@ -372,6 +372,16 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
         c.endEditBlock();
         return;
     }
+    if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier) && !isReadOnly()) {
+        // Backspace at the start of a list paragraph ends its list membership. Qt's own
+        // handling would keep the list's indent as a block indent the page never stores.
+        QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.atBlockStart() && c.currentList()) {
+            m_page->removeList(c);
+            emit stateChanged();
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
 }
 
