@@ -503,9 +503,13 @@ void RichPage::setItems(const RichItemList &items)
 {
     const bool undo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
+    // Built without a layout: switching it back on lays the new page out once, from the
+    // top and in steps, at the width of whoever shows it (not at the document's own
+    // unlimited width first).
+    const bool layout = m_doc->isLayoutEnabled();
+    m_doc->setLayoutEnabled(false);
     m_doc->clear();
     QTextCursor c(m_doc.get());
-    // One edit block: the layout follows once, not after every insertion.
     c.beginEditBlock();
     Builder(m_styles).build(c, items);
     if (items.empty()) {
@@ -514,6 +518,7 @@ void RichPage::setItems(const RichItemList &items)
     }
     c.endEditBlock();
     updateParagraphBoxes();
+    m_doc->setLayoutEnabled(layout);
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
 }
