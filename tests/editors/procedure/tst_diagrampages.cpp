@@ -12,11 +12,18 @@
 #include "TWorkflowLayer.h"
 #include "TWorkflowLayerCollection.h"
 #include "TWorkflowShape.h"
+#include "TWorkflowDialogs.h"
+#include "TWorkflowDrawingExplorer.h"
+#include "TWorkflowStyle.h"
+#include "TWorkflowStyleManager.h"
 #include "TfrmPackage.h"
+#include "TformWorkflowEditStyle.h"
 #include "TfrmProcedure.h"
 #include "TformMain.h"
 #include "TmoduleMain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -156,6 +163,27 @@ private slots:
         QCOMPARE(suggested, item->GetCaption() + QStringLiteral(".png"));
         QVERIFY(QFile::exists(out.filePath(QStringLiteral("chosen.png"))));
         QVERIFY(m_ui->messages.isEmpty());
+    }
+
+    void explorerStyleOpensEditStyle()
+    {
+        TBaseStructItem *item = m_window->Project()->Procedures->Item(0);
+        auto *page = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
+        TWorkflowStyleManager *styles = page->Engine()->Core().Styles();
+        TWorkflowStyle *base = styles->AddStyle(QStringLiteral("Base"));
+        TWorkflowStyle *step = styles->AddStyle(QStringLiteral("Step"));
+        QString caption;
+        TWorkflowDialogs::SetModalRunner([&](QDialog &d) {
+            caption = d.windowTitle();
+            auto &e = dynamic_cast<TformWorkflowEditStyle &>(d);
+            e.InheritBox->click();
+            e.InheritCombo->setCurrentIndex(e.InheritCombo->findText(QStringLiteral("Base")));
+            return int(QDialog::Accepted);
+        });
+        emit page->Explorer->editStyleRequested(QStringLiteral("Step"));
+        TWorkflowDialogs::SetModalRunner({});
+        QCOMPARE(caption, QStringLiteral("Edit Style"));
+        QCOMPARE(step->ParentStyle(), base);
     }
 
     void packageShowsSampleOnlyBeforeItsFirstSave()

@@ -14,6 +14,7 @@
 #include "TWorkflowLayerListbox.h"
 #include "TWorkflowEngine.h"
 #include "TWorkflowOptions.h"
+#include "TWorkflowStyleManager.h"
 #include "UserInteraction.h"
 #include "XmlDocument.h"
 
@@ -83,6 +84,12 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
     LayerList->SetWorkflowEngine(m_engine);
     m_dialogs = new TWorkflowDialogs(this);
     m_engine->SetDialogProvider(m_dialogs);
+    // The explorer's styles open "Edit Style".
+    connect(Explorer, &TWorkflowDrawingExplorer::editStyleRequested, this, [this](const QString &name) {
+        TWorkflowStyleManager *styles = m_engine->Core().Styles();
+        if (TWorkflowStyle *style = styles->FindStyle(name))
+            m_dialogs->EditStyle(*styles, style, this);
+    });
     m_dialogs->SetPaintPageAccess([this] { return m_engine->PaintPage(); },
                                   [this](bool on) { m_engine->SetPaintPage(on); });
     m_engine->SetShapeClass(QStringLiteral("TWorkflowRectangle"));
