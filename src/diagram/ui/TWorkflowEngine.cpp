@@ -274,8 +274,10 @@ void TWorkflowEngine::LayerChanged(TLayerChange kind, TWorkflowLayer *layer)
     switch (kind) {
     case lcVisibility:
     case lcDeleting:
-        if (workflow && workflow->ActiveLayer() == layer)
+        if (workflow && workflow->ActiveLayer() == layer && m_core->Selection()->Count() > 0) {
             m_core->Selection()->Clear();
+            emit selectionChanged();
+        }
         for (const auto &object : layer->Objects())
             Invalidate(object->GetPaintBounds());
         if (kind == lcDeleting)
