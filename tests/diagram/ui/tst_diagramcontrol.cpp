@@ -126,6 +126,17 @@ void TestDiagramControl::clickSelectsAndShiftClickToggles()
     QCOMPARE(c.selection()->Items(), QList<TWorkflowObject *>({a}));
     QCOMPARE(c.selection()->Primary(), a);
 
+    // The pointer shows what a press would do.
+    auto hover = [&c](QPoint p) {
+        mouse(c.engine.viewport(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        return c.engine.CursorSlot();
+    };
+    QCOMPARE(hover(QPoint(60, 60)), 503);
+    QCOMPARE(hover(QPoint(210, 60)), 501);
+    QCOMPARE(hover(handlePoint(a, hkBottomRight)), 505);
+    QCOMPARE(hover(handlePoint(a, hkTop)), 507);
+    QCOMPARE(hover(QPoint(400, 300)), 500);
+
     click(c.engine, QPoint(400, 300));
     QCOMPARE(c.selection()->Count(), 0);
     QVERIFY(c.undo().isEmpty());
@@ -523,6 +534,16 @@ void TestDiagramControl::zoomKeepsPointUnderCursor()
 
     QTest::keyClick(&c.engine, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(c.engine.Zoom(), 1.0);
+    // A found shape out of view is scrolled to the top-left corner, at any zoom.
+    ScriptedUserInteraction ui;
+    static_cast<TWorkflowShape *>(c.layer()->Objects().front().get())->SetText(QStringLiteral("far"));
+    auto *far = addRect(c.layer(), 2000, 1500, 80, 40, QStringLiteral("far away"));
+    c.engine.SetZoom(2.0, QPoint(0, 0));
+    QVERIFY(c.engine.Core().FindText(QStringLiteral("away"), 1, 0));
+    QCOMPARE(far->GetBounds(true).toQRect().topLeft(), QPoint(0, 0));
+    c.engine.SetZoom(1.0);
+    far->Layer()->DeleteObject(far);
+
     c.engine.ZoomToFit();
     // The shape fills the view's width or height less the margin.
     const QRect shown = c.layer()->Objects().front()->GetBounds(true).toQRect();
