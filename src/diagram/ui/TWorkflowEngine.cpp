@@ -73,6 +73,7 @@ TWorkflowEngine::TWorkflowEngine(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCursorSlot(500);
@@ -1303,7 +1304,8 @@ void TWorkflowEngine::dragMoveEvent(QDragMoveEvent *event)
 void TWorkflowEngine::dropEvent(QDropEvent *event)
 {
     const QString name = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kStyleMime)));
-    TWorkflowObject *hit = HitTest(viewport()->mapFrom(this, event->position().toPoint()), false, nullptr);
+    // Drops arrive through the viewport, in its coordinates.
+    TWorkflowObject *hit = HitTest(event->position().toPoint(), false, nullptr);
     if (!hit || !m_core->Styles()->FindStyle(name))
         return;
     event->acceptProposedAction();

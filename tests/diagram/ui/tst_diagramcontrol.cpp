@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest>
@@ -105,6 +106,7 @@ private slots:
     void zoomKeepsPointUnderCursor();
     void loadRefusesBrokenDocumentAndKeepsDiagram();
     void paintsOnlyWhatWasInvalidated();
+    void namedStyleDroppedOnShape();
     void rendererGridAndHiddenLayer();
 };
 
@@ -590,6 +592,32 @@ void TestDiagramControl::paintsOnlyWhatWasInvalidated()
     c.engine.viewport()->repaint();
     QCOMPARE(c.engine.viewport()->grab().toImage().pixelColor(90, 70), QColor(Qt::red));
     QCOMPARE(c.engine.PaintPasses(), passes + 1);
+    // Switching smoothing paints everything again at once.
+    c.engine.SetAntialias(false);
+    c.engine.viewport()->repaint();
+    QCOMPARE(c.engine.PaintPasses(), passes + 2);
+}
+
+void TestDiagramControl::namedStyleDroppedOnShape()
+{
+    Control c;
+    auto *a = addRect(c.layer(), 50, 50, 80, 40, QStringLiteral("A"));
+    c.engine.Core().Styles()->AddStyle(QStringLiteral("Accent"))->Fill()->SetColor(0xFFFF8000);
+    auto drop = [&c](const QString &name, QPoint at) {
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-tarnwell-wml-style"), name.toUtf8());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.engine.viewport(), &enter);
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.engine.viewport(), &event);
+        return enter.isAccepted();
+    };
+    QVERIFY(drop(QStringLiteral("Accent"), QPoint(300, 300)));
+    QCOMPARE(a->Style()->InheritName(), QString());
+    QVERIFY(drop(QStringLiteral("Accent"), QPoint(60, 60)));
+    QCOMPARE(a->Style()->InheritName(), QStringLiteral("Accent"));
+    QCOMPARE(a->Style()->Fill()->Color(), 0xFFFF8000u);
+    QCOMPARE(c.undo().size(), 1);
 }
 
 void TestDiagramControl::rendererGridAndHiddenLayer()
