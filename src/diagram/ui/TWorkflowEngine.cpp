@@ -204,6 +204,7 @@ void TWorkflowEngine::SetZoom(double zoom, QPoint anchor)
     if (!workflow || !std::isfinite(zoom))
         return;
     zoom = qBound(MinZoom, zoom, MaxZoom);
+    CommitTextEdit();
     const double old = m_core->Zoom();
     if (qFuzzyCompare(float(zoom), float(old)))
         return;
@@ -244,6 +245,7 @@ void TWorkflowEngine::ZoomToFit()
     TWorkflow *workflow = m_core->CurrentWorkflow();
     if (!workflow)
         return;
+    CommitTextEdit();
     Rect content = TWorkflowRenderer::ContentBounds(*workflow, false);
     if (content.isEmpty())
         content = TWorkflowRenderer::ContentBounds(*workflow, true);
@@ -993,8 +995,18 @@ void TWorkflowEngine::leaveEvent(QEvent *event)
 void TWorkflowEngine::keyPressEvent(QKeyEvent *event)
 {
     if (m_toolMode != tmSelect || (m_dragMode != dmNone && m_dragMode != dmPan) || m_rubberBand) {
-        if (event->key() == Qt::Key_Escape && m_toolMode == tmAddShape)
-            SetToolMode(tmSelect);
+        if (event->key() == Qt::Key_Escape) {
+            // Escape drops the gesture in progress; the release then changes nothing.
+            if (m_toolMode == tmAddShape)
+                SetToolMode(tmSelect);
+            m_dragMode = dmNone;
+            m_rubberBand = false;
+            m_leftDown = false;
+            m_band = QRect();
+            m_ghosts.clear();
+            viewport()->update();
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -207,6 +207,15 @@ void TestDiagramControl::mouseMoveIsOneStep()
     QCOMPARE(TUndoRedoClass::StepName(c.undo().last().Kind), QStringLiteral("Moving"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(c.engine.DragMode(), dmNone);
+
+    // Escape during a drag drops it.
+    const QPoint start = b->GetBounds(true).toQRect().center();
+    mouse(c.engine.viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    mouse(c.engine.viewport(), QEvent::MouseMove, start + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    QTest::keyClick(&c.engine, Qt::Key_Escape);
+    mouse(c.engine.viewport(), QEvent::MouseButtonRelease, start + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(b->GetPosition(), expectedB);
+    QCOMPARE(c.undo().size(), 1);
 }
 
 void TestDiagramControl::arrowKeyBurstIsOneStep()
