@@ -5,6 +5,7 @@
 // Usage: QT_QPA_PLATFORM=offscreen bench_diagramcontrol [shapes]
 
 #include "TSelection.h"
+#include "TWorkflowDrawingExplorer.h"
 #include "TWorkflow.h"
 #include "TWorkflowEngine.h"
 #include "TWorkflowLayer.h"
@@ -134,6 +135,12 @@ int main(int argc, char **argv)
     const double bandPaint = ms([&] { engine.viewport()->repaint(); });
     const int selected = core.Selection()->Count();
 
+    // The explorer rebuilding its tree after a step, all nodes open.
+    TWorkflowDrawingExplorer explorer;
+    engine.SetExplorer(&explorer);
+    explorer.expandAll();
+    const double rebuild = ms([&] { explorer.EngineChanged(0); }, 5);
+
     std::printf("shapes: %d, view 1280 x 800, zoom after fit %.3f\n", count, engine.Zoom());
     std::printf("reference (plain QPainter, visible shapes): %8.2f ms\n", reference);
     std::printf("full repaint, zoom 1, antialiased:          %8.2f ms  (%.2f x reference; goal < 30 ms)\n", full,
@@ -146,5 +153,6 @@ int main(int argc, char **argv)
     std::printf("rectangle selection of %d shapes:         %8.2f ms  (goal < 50 ms), then painting them "
                 "selected %.2f ms\n",
                 selected, band, bandPaint);
+    std::printf("explorer rebuild after a step (tree open):  %8.2f ms\n", rebuild);
     return 0;
 }

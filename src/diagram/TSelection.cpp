@@ -84,6 +84,8 @@ void TSelection::EnsurePrimaryVisible()
     if (!m_primary || !m_engine || !m_engine->Host())
         return;
     const Workflow::Rect r = m_primary->GetBounds(true);
+    // The view scrolls in model units; the screen offset shrinks or grows with the zoom.
     if (!r.inside(m_engine->Host()->VisibleArea()))
-        m_engine->Host()->ScrollBy(r.left, r.top);
+        m_engine->Host()->ScrollBy(Workflow::RoundEven(r.left / m_engine->Zoom()),
+                                   Workflow::RoundEven(r.top / m_engine->Zoom()));
 }

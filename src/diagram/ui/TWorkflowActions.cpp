@@ -105,8 +105,13 @@ TWorkflowActions::TWorkflowActions(TWorkflowEngine *engine, QObject *parent) : Q
             menu->popup(m_engine->mapToGlobal(pos));
         });
     }
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TWorkflowActions::updateActions);
-    updateActions();
+    // Asking the clipboard can wait on another program, so it is asked only when it changes.
+    auto clipboardChanged = [this] {
+        m_canPaste = m_engine && m_engine->CanPaste();
+        updateActions();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
+    clipboardChanged();
 }
 
 void TWorkflowActions::run(Id id)
@@ -220,7 +225,7 @@ void TWorkflowActions::updateActions()
     m_actions[Redo]->setText(undo->CanRedo() ? tr("&Redo %1").arg(undo->RedoName()) : tr("&Redo"));
     m_actions[Cut]->setEnabled(count > 0);
     m_actions[Copy]->setEnabled(count > 0);
-    m_actions[Paste]->setEnabled(engine->CanPaste());
+    m_actions[Paste]->setEnabled(m_canPaste);
     m_actions[Delete]->setEnabled(count > 0);
     m_actions[Duplicate]->setEnabled(!top.isEmpty());
     m_actions[EditText]->setEnabled(dynamic_cast<TWorkflowShape *>(selection->Primary()) != nullptr);

@@ -49,4 +49,5 @@ private:
 
     QPointer<TWorkflowEngine> m_engine;
     QVector<QAction *> m_actions;
+    bool m_canPaste = false;
 };

@@ -73,6 +73,7 @@ TWorkflowEngine::TWorkflowEngine(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCursorSlot(500);
@@ -203,6 +204,7 @@ void TWorkflowEngine::SetZoom(double zoom, QPoint anchor)
     if (!workflow || !std::isfinite(zoom))
         return;
     zoom = qBound(MinZoom, zoom, MaxZoom);
+    CommitTextEdit();
     const double old = m_core->Zoom();
     if (qFuzzyCompare(float(zoom), float(old)))
         return;
@@ -243,6 +245,7 @@ void TWorkflowEngine::ZoomToFit()
     TWorkflow *workflow = m_core->CurrentWorkflow();
     if (!workflow)
         return;
+    CommitTextEdit();
     Rect content = TWorkflowRenderer::ContentBounds(*workflow, false);
     if (content.isEmpty())
         content = TWorkflowRenderer::ContentBounds(*workflow, true);
@@ -274,8 +277,10 @@ void TWorkflowEngine::LayerChanged(TLayerChange kind, TWorkflowLayer *layer)
     switch (kind) {
     case lcVisibility:
     case lcDeleting:
-        if (workflow && workflow->ActiveLayer() == layer)
+        if (workflow && workflow->ActiveLayer() == layer && m_core->Selection()->Count() > 0) {
             m_core->Selection()->Clear();
+            emit selectionChanged();
+        }
         for (const auto &object : layer->Objects())
             Invalidate(object->GetPaintBounds());
         if (kind == lcDeleting)
@@ -990,8 +995,18 @@ void TWorkflowEngine::leaveEvent(QEvent *event)
 void TWorkflowEngine::keyPressEvent(QKeyEvent *event)
 {
     if (m_toolMode != tmSelect || (m_dragMode != dmNone && m_dragMode != dmPan) || m_rubberBand) {
-        if (event->key() == Qt::Key_Escape && m_toolMode == tmAddShape)
-            SetToolMode(tmSelect);
+        if (event->key() == Qt::Key_Escape) {
+            // Escape drops the gesture in progress; the release then changes nothing.
+            if (m_toolMode == tmAddShape)
+                SetToolMode(tmSelect);
+            m_dragMode = dmNone;
+            m_rubberBand = false;
+            m_leftDown = false;
+            m_band = QRect();
+            m_ghosts.clear();
+            viewport()->update();
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
@@ -1301,7 +1316,8 @@ void TWorkflowEngine::dragMoveEvent(QDragMoveEvent *event)
 void TWorkflowEngine::dropEvent(QDropEvent *event)
 {
     const QString name = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kStyleMime)));
-    TWorkflowObject *hit = HitTest(viewport()->mapFrom(this, event->position().toPoint()), false, nullptr);
+    // Drops arrive through the viewport, in its coordinates.
+    TWorkflowObject *hit = HitTest(event->position().toPoint(), false, nullptr);
     if (!hit || !m_core->Styles()->FindStyle(name))
         return;
     event->acceptProposedAction();

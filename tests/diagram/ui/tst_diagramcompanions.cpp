@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QToolBar>
 #include <QtTest>
@@ -339,6 +340,25 @@ void TestDiagramCompanions::screenshots()
     QApplication::processEvents();
     QVERIFY(c.engine->grab().save(dir + QStringLiteral("/diagram-zoomed.png")));
     QVERIFY(c.explorer->grab().save(dir + QStringLiteral("/diagram-explorer.png")));
+
+    // Mid-gesture: the moved shapes' outlines, then a selection rectangle.
+    c.engine->SetZoom(1.0, QPoint(0, 0));
+    QApplication::processEvents();
+    auto send = [&c](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(p), c.engine->viewport()->mapToGlobal(QPointF(p)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.engine->viewport(), &event);
+    };
+    const QPoint grip = made[4]->GetBounds(true).toQRect().center();
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(30, 60), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(c.engine->grab().save(dir + QStringLiteral("/diagram-dragging.png")));
+    send(QEvent::MouseButtonRelease, grip + QPoint(30, 60), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(380, 120), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(c.engine->grab().save(dir + QStringLiteral("/diagram-band.png")));
+    send(QEvent::MouseButtonRelease, QPoint(380, 120), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(c.core().Selection()->Count(), 2);
     QVERIFY(c.layers->grab().save(dir + QStringLiteral("/diagram-layers.png")));
 }
 

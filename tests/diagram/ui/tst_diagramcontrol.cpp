@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest>
@@ -105,6 +106,7 @@ private slots:
     void zoomKeepsPointUnderCursor();
     void loadRefusesBrokenDocumentAndKeepsDiagram();
     void paintsOnlyWhatWasInvalidated();
+    void namedStyleDroppedOnShape();
     void rendererGridAndHiddenLayer();
 };
 
@@ -125,6 +127,17 @@ void TestDiagramControl::clickSelectsAndShiftClickToggles()
     click(c.engine, QPoint(210, 60), Qt::ShiftModifier);
     QCOMPARE(c.selection()->Items(), QList<TWorkflowObject *>({a}));
     QCOMPARE(c.selection()->Primary(), a);
+
+    // The pointer shows what a press would do.
+    auto hover = [&c](QPoint p) {
+        mouse(c.engine.viewport(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        return c.engine.CursorSlot();
+    };
+    QCOMPARE(hover(QPoint(60, 60)), 503);
+    QCOMPARE(hover(QPoint(210, 60)), 501);
+    QCOMPARE(hover(handlePoint(a, hkBottomRight)), 505);
+    QCOMPARE(hover(handlePoint(a, hkTop)), 507);
+    QCOMPARE(hover(QPoint(400, 300)), 500);
 
     click(c.engine, QPoint(400, 300));
     QCOMPARE(c.selection()->Count(), 0);
@@ -194,6 +207,15 @@ void TestDiagramControl::mouseMoveIsOneStep()
     QCOMPARE(TUndoRedoClass::StepName(c.undo().last().Kind), QStringLiteral("Moving"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(c.engine.DragMode(), dmNone);
+
+    // Escape during a drag drops it.
+    const QPoint start = b->GetBounds(true).toQRect().center();
+    mouse(c.engine.viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    mouse(c.engine.viewport(), QEvent::MouseMove, start + QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    QTest::keyClick(&c.engine, Qt::Key_Escape);
+    mouse(c.engine.viewport(), QEvent::MouseButtonRelease, start + QPoint(40, 40), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(b->GetPosition(), expectedB);
+    QCOMPARE(c.undo().size(), 1);
 }
 
 void TestDiagramControl::arrowKeyBurstIsOneStep()
@@ -523,6 +545,16 @@ void TestDiagramControl::zoomKeepsPointUnderCursor()
 
     QTest::keyClick(&c.engine, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(c.engine.Zoom(), 1.0);
+    // A found shape out of view is scrolled to the top-left corner, at any zoom.
+    ScriptedUserInteraction ui;
+    static_cast<TWorkflowShape *>(c.layer()->Objects().front().get())->SetText(QStringLiteral("far"));
+    auto *far = addRect(c.layer(), 2000, 1500, 80, 40, QStringLiteral("far away"));
+    c.engine.SetZoom(2.0, QPoint(0, 0));
+    QVERIFY(c.engine.Core().FindText(QStringLiteral("away"), 1, 0));
+    QCOMPARE(far->GetBounds(true).toQRect().topLeft(), QPoint(0, 0));
+    c.engine.SetZoom(1.0);
+    far->Layer()->DeleteObject(far);
+
     c.engine.ZoomToFit();
     // The shape fills the view's width or height less the margin.
     const QRect shown = c.layer()->Objects().front()->GetBounds(true).toQRect();
@@ -569,6 +601,32 @@ void TestDiagramControl::paintsOnlyWhatWasInvalidated()
     c.engine.viewport()->repaint();
     QCOMPARE(c.engine.viewport()->grab().toImage().pixelColor(90, 70), QColor(Qt::red));
     QCOMPARE(c.engine.PaintPasses(), passes + 1);
+    // Switching smoothing paints everything again at once.
+    c.engine.SetAntialias(false);
+    c.engine.viewport()->repaint();
+    QCOMPARE(c.engine.PaintPasses(), passes + 2);
+}
+
+void TestDiagramControl::namedStyleDroppedOnShape()
+{
+    Control c;
+    auto *a = addRect(c.layer(), 50, 50, 80, 40, QStringLiteral("A"));
+    c.engine.Core().Styles()->AddStyle(QStringLiteral("Accent"))->Fill()->SetColor(0xFFFF8000);
+    auto drop = [&c](const QString &name, QPoint at) {
+        QMimeData data;
+        data.setData(QStringLiteral("application/x-tarnwell-wml-style"), name.toUtf8());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.engine.viewport(), &enter);
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.engine.viewport(), &event);
+        return enter.isAccepted();
+    };
+    QVERIFY(drop(QStringLiteral("Accent"), QPoint(300, 300)));
+    QCOMPARE(a->Style()->InheritName(), QString());
+    QVERIFY(drop(QStringLiteral("Accent"), QPoint(60, 60)));
+    QCOMPARE(a->Style()->InheritName(), QStringLiteral("Accent"));
+    QCOMPARE(a->Style()->Fill()->Color(), 0xFFFF8000u);
+    QCOMPARE(c.undo().size(), 1);
 }
 
 void TestDiagramControl::rendererGridAndHiddenLayer()
