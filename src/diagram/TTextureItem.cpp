@@ -1,7 +1,9 @@
 #include "TTextureItem.h"
 
+#include "InputFile.h"
 #include "TWorkflowStyleManager.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,9 +22,25 @@ void TTextureItem::SetFilename(const QString &fileName)
         return;
     m_filename = fileName;
     m_image = QImage();
-    const QString path = ExpandedFilename();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    QImageReader reader(path);
-    m_image = reader.read(); // a picture that cannot be read leaves no image
+    m_image = LoadPicture(ExpandedFilename());
+}
+
+QImage TTextureItem::LoadPicture(const QString &path)
+{
+    // The name comes from a document, so anything may stand there: only a regular
+    // file of modest size is read, and a picture that would unpack to a huge
+    // image is refused before it is decoded.
+    if (path.isEmpty())
+        return QImage();
+    QByteArray bytes;
+    if (ReadInputFile(path, bytes, nullptr, MaxFileSize) != InputFileStatus::Ok)
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide)
+        return QImage();
+    QImage image = reader.read(); // a broken picture leaves no image
+    return image.width() > MaxSide || image.height() > MaxSide ? QImage() : image;
 }

@@ -10,6 +10,10 @@ class TWorkflowStyleManager;
 class TTextureItem
 {
 public:
+    // Pictures beyond these are left without an image.
+    static constexpr qint64 MaxFileSize = qint64(32) << 20;
+    static constexpr int MaxSide = 8192;
+
     explicit TTextureItem(TWorkflowStyleManager *manager) : m_manager(manager) {}
 
     const QString &Filename() const { return m_filename; }
@@ -20,6 +24,8 @@ public:
     bool HasImage() const { return !m_image.isNull(); }
     // The full path the stored name stands for.
     QString ExpandedFilename() const;
+    // The picture of a file; none for a missing, unreadable, broken or oversized one.
+    static QImage LoadPicture(const QString &path);
 
 private:
     TWorkflowStyleManager *m_manager;

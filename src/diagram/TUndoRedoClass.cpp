@@ -166,7 +166,8 @@ void TUndoRedoClass::restore(const TUndoRedoItem &item)
     TWorkflow *workflow = m_engine->CurrentWorkflow();
     TSelection *selection = m_engine->Selection();
     selection->Clear();
-    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind));
+    // Named styles are not part of the history: their edits since the step stay.
+    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::KeepNamedStyles);
     for (const QUuid &id : item.SelectionIds)
         if (TWorkflowObject *object = workflow->FindObjectById(id))
             selection->Add(object);

@@ -202,6 +202,8 @@ QByteArray CopySelection(const TWorkflowEngineCore &core)
     WmlWriter w;
     w.StartElement("wml");
     w.AttributeRaw("wmlversion", QStringLiteral("1.0"));
+    // The named styles travel along so that another diagram can paste objects inheriting from them.
+    core.Styles()->SaveToXml(w);
     w.StartElement("workflow");
     workflow->PageInfo().SaveToXml(w);
     w.StartElement("layers");
@@ -242,6 +244,9 @@ int Paste(TWorkflowEngineCore &core, const QByteArray &document, int offset)
     for (const WmlElement &e : elements)
         collectInheritNames(e, inheritNames);
     TWorkflowStyleManager *styles = core.Styles();
+    // The styles the payload carries come in as defined there, unless this diagram
+    // has a style of that name; names a payload lacks become plain styles.
+    styles->LoadFromXml(root, TWorkflowStyleManager::smKeepExisting);
     QStringList missing;
     for (const QString &name : std::as_const(inheritNames))
         if (!styles->FindStyle(name))

@@ -267,6 +267,14 @@ void TWorkflowRenderer::paintText(QPainter &painter, const TWorkflowShape &shape
         return;
 
     int flags = paragraph->TextFlags();
+    // The layout flags place only single lines vertically; in a shape every text
+    // block sits where its paragraph says.
+    flags &= ~int(Qt::AlignVertical_Mask);
+    switch (paragraph->VAlign()) {
+    case wpvTop: flags |= Qt::AlignTop; break;
+    case wpvCenter: flags |= Qt::AlignVCenter; break;
+    case wpvBottom: flags |= Qt::AlignBottom; break;
+    }
     QString text = shape.Text();
     const TWParagraphEllipsis ellipsis = paragraph->Ellipsis();
     const bool oneLine = paragraph->SingleLine() || !paragraph->Wrap();

@@ -9,6 +9,8 @@
 #include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "UserInteraction.h"
+#include "WmlDom.h"
+#include "WmlWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,6 +134,75 @@ QString TWorkflowStyleManager::MakeRelative(const QString &chosenFile) const
     if (document.isEmpty() || !QFileInfo::exists(document))
         return chosenFile;
     return QFileInfo(document).absoluteDir().relativeFilePath(chosenFile);
+}
+
+void TWorkflowStyleManager::SaveToXml(WmlWriter &w) const
+{
+    if (!m_textures.empty()) {
+        w.StartElement("textures");
+        for (const auto &texture : m_textures) {
+            w.StartElement("texture");
+            w.Attribute("filename", texture->Filename());
+            w.EndElement();
+        }
+        w.EndElement();
+    }
+    QList<const TWorkflowStyle *> named;
+    for (const TWorkflowStyle *style : m_styles->Items())
+        if (!style->Owner() && !style->Name().isEmpty())
+            named.append(style);
+    if (named.isEmpty())
+        return;
+    w.StartElement("styles");
+    for (const TWorkflowStyle *style : std::as_const(named))
+        style->SaveToXml(w);
+    w.EndElement();
+}
+
+void TWorkflowStyleManager::LoadFromXml(const WmlElement &root, TStyleMerge merge)
+{
+    if (const WmlElement textures = root.firstChild("textures")) {
+        const QList<WmlElement> items = textures.children("texture");
+        for (int i = 0; i < items.size(); ++i) {
+            const QString fileName = items[i].attribute("filename").value_or(QString());
+            if (i < TextureCount()) {
+                // A texture already there keeps its image when the document names the same file.
+                if (merge == smReplace)
+                    m_textures[size_t(i)]->SetFilename(fileName);
+                continue;
+            }
+            m_textures.push_back(std::make_unique<TTextureItem>(this));
+            m_textures.back()->SetFilename(fileName);
+        }
+    }
+    const WmlElement styles = root.firstChild("styles");
+    if (!styles)
+        return;
+    // All names exist before any style is read, so a style may inherit from one
+    // listed after it.
+    QList<std::pair<TWorkflowStyle *, WmlElement>> toRead;
+    for (const WmlElement &e : styles.children("style")) {
+        const QString name = e.attribute("name").value_or(QString());
+        if (name.trimmed().isEmpty())
+            continue;
+        if (TWorkflowStyle *existing = FindStyle(name)) {
+            if (merge == smReplace)
+                toRead.append({existing, e});
+            continue;
+        }
+        toRead.append({m_styles->Add(name), e});
+    }
+    for (const auto &[style, e] : std::as_const(toRead)) {
+        // The name keeps the spelling the manager knows it by.
+        const QString name = style->Name();
+        // A replaced style starts from no inheritance: a part the document does
+        // not mark as inherited must not stay so.
+        style->SetInheritName(QString());
+        for (int p = spFill; p <= spParagraph; ++p)
+            style->Part(TWStylePart(p))->SetInherit(false);
+        style->LoadFromXml(e);
+        style->SetName(name);
+    }
 }
 
 void TWorkflowStyleManager::repaint() const

@@ -9,6 +9,8 @@
 
 class TWorkflowEngineCore;
 class TWorkflowStyle;
+class WmlElement;
+class WmlWriter;
 
 // The diagram's named styles and textures with their operations.
 class TWorkflowStyleManager
@@ -47,6 +49,18 @@ public:
     // A chosen file as it is stored: relative to the document's folder when the
     // document file exists.
     QString MakeRelative(const QString &chosenFile) const;
+
+    // The named styles and textures as the "textures" and "styles" children of a
+    // document's root, each written only when there is one (a diagram without
+    // them keeps the bytes it always had). Textures go first: fills refer to them
+    // by index, and objects read after them may inherit from the styles.
+    void SaveToXml(WmlWriter &w) const;
+    // How a read treats a named style the manager already has.
+    enum TStyleMerge { smReplace, smKeepExisting };
+    // Reads what SaveToXml wrote from a root element (a root without the elements
+    // changes nothing). The document's textures take the same indexes here; named
+    // styles it lacks are added. Raises AppError for an inheritance cycle.
+    void LoadFromXml(const WmlElement &root, TStyleMerge merge);
 
 private:
     void repaint() const;

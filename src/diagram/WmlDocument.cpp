@@ -2,15 +2,16 @@
 
 #include "AppError.h"
 #include "TWorkflow.h"
+#include "TWorkflowEngineCore.h"
 #include "TWorkflowLayer.h"
 #include "TWorkflowLayerCollection.h"
+#include "TWorkflowStyleManager.h"
 #include "WmlDom.h"
 #include "WmlReadContext.h"
 #include "WmlWriter.h"
 #include "XmlDocument.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMimeData>
 #include <atomic>
 
@@ -34,6 +35,8 @@ QByteArray SaveDocument(const TWorkflow &workflow)
     WmlWriter w(lastSize.load(std::memory_order_relaxed) + 4096);
     w.StartElement("wml");
     w.AttributeRaw("wmlversion", QStringLiteral("1.0"));
+    if (const TWorkflowEngineCore *engine = workflow.Engine())
+        engine->Styles()->SaveToXml(w);
     workflow.SaveToXml(w);
     w.EndElement();
     QByteArray bytes = w.Take();
@@ -46,7 +49,7 @@ void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName)
     WriteFileAtomically(fileName, SaveDocument(workflow));
 }
 
-QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName)
+QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName, StyleMode styles)
 {
     const WmlDom dom = WmlDom::Parse(bytes, sourceName.isEmpty() ? QStringLiteral("WML") : sourceName);
     const WmlElement root = dom.Root();
@@ -55,6 +58,10 @@ QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QSt
                            .arg(sourceName.isEmpty() ? QStringLiteral("WML") : sourceName));
     WmlReadContext context;
     try {
+        // Objects inherit from the named styles and fill with the textures, so those come first.
+        if (TWorkflowEngineCore *engine = workflow.Engine())
+            engine->Styles()->LoadFromXml(root, styles == KeepNamedStyles ? TWorkflowStyleManager::smKeepExisting
+                                                                         : TWorkflowStyleManager::smReplace);
         workflow.LoadFromXml(root, context);
     } catch (...) {
         // What was read stays; the workflow still needs a layer to work on.
@@ -70,10 +77,14 @@ QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QSt
 
 QStringList LoadDocumentFromFile(TWorkflow &workflow, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
-    return LoadDocument(workflow, file.readAll(), fileName);
+    // Only a regular file of bounded size is read: a device or FIFO in a project
+    // folder must neither block nor flood the reader.
+    const QByteArray bytes = ReadXmlFile(fileName);
+    // Texture file names are relative to the document they belong to.
+    TWorkflowEngineCore *engine = workflow.Engine();
+    if (engine && engine->RootWorkflow() == &workflow)
+        engine->SetDocumentFileName(fileName);
+    return LoadDocument(workflow, bytes, fileName);
 }
 
 QMimeData *CreateMimeData(const TWorkflow &workflow)

@@ -14,6 +14,7 @@ namespace WmlDocument {
 QString MimeType();
 QString ClipboardDescription(); // "WML FORMAT"
 
+// The workflow's engine's named styles and textures go with it.
 QByteArray SaveDocument(const TWorkflow &workflow);
 // Written atomically; raises AppError when the file cannot be written.
 void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName);
@@ -23,7 +24,12 @@ void SaveDocumentToFile(const TWorkflow &workflow, const QString &fileName);
 // that does not exist, nesting too deep) raises AppError too, and what was read
 // up to it stays, with at least one layer, one of them active. Returns the notes
 // about skipped content (unknown object classes).
-QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName = QString());
+// The document's named styles and textures are read into the workflow's style
+// manager first; a named style the manager already has takes the document's
+// definition, or with KeepNamedStyles stays as it is.
+enum StyleMode { ReplaceNamedStyles, KeepNamedStyles };
+QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QString &sourceName = QString(),
+                         StyleMode styles = ReplaceNamedStyles);
 QStringList LoadDocumentFromFile(TWorkflow &workflow, const QString &fileName);
 
 // The clipboard payload, and reading one back (false when data holds none).

@@ -2,6 +2,8 @@
 #include "DiagramFixtures.h"
 #include "RecordingEngineHost.h"
 #include "ScriptedUserInteraction.h"
+#include "TWorkflowOptions.h"
+#include "TWorkflowRenderer.h"
 #include "TWorkflowStyleManager.h"
 #include "WorkflowBrushes.h"
 
@@ -32,6 +34,8 @@ private slots:
     void hatchPatterns();
     void textFlags();
     void paintedSample();
+    void textVerticalPlacement_data();
+    void textVerticalPlacement();
 };
 
 void tst_DiagramStyles::freshStyleDefaults()
@@ -390,6 +394,60 @@ void tst_DiagramStyles::paintedSample()
     // The texture shows through, the hatch has both colours.
     QCOMPARE(image.pixel(20 + 2 * 140 + 5, 20 + 110 + 2), qRgb(255, 255, 0));
     QCOMPARE(image.pixel(20 + 2 * 140 + 5, 20 + 110 + 5), qRgb(0, 128, 0));
+}
+
+void tst_DiagramStyles::textVerticalPlacement_data()
+{
+    QTest::addColumn<int>("valign");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("singleLine");
+    QTest::addColumn<double>("low");  // the inked rows' middle, as a share of the shape's height
+    QTest::addColumn<double>("high");
+    const QString twoLines = QStringLiteral("First line\nsecond line");
+    QTest::newRow("top, two lines") << int(wpvTop) << twoLines << false << 0.0 << 0.3;
+    QTest::newRow("centre, two lines") << int(wpvCenter) << twoLines << false << 0.4 << 0.6;
+    QTest::newRow("bottom, two lines") << int(wpvBottom) << twoLines << false << 0.7 << 1.0;
+    QTest::newRow("centre, wrapped") << int(wpvCenter) << QStringLiteral("words that wrap in a narrow shape")
+                                     << false << 0.4 << 0.6;
+    QTest::newRow("centre, single line") << int(wpvCenter) << QStringLiteral("one") << true << 0.4 << 0.6;
+    QTest::newRow("bottom, single line") << int(wpvBottom) << QStringLiteral("one") << true << 0.7 << 1.0;
+}
+
+void tst_DiagramStyles::textVerticalPlacement()
+{
+    QFETCH(int, valign);
+    QFETCH(QString, text);
+    QFETCH(bool, singleLine);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    TWorkflowEngineCore engine;
+    engine.Options()->Grid.Visible = false;
+    const int height = 200;
+    TWorkflowRectangle *shape = addRect(firstLayer(engine), 10, 10, 120, height, text);
+    shape->Style()->Line()->SetKind(fkNone);
+    shape->Style()->Shadow()->SetVisible(false);
+    shape->Style()->Paragraph()->SetVAlign(TWParagraphVAlign(valign));
+    shape->Style()->Paragraph()->SetSingleLine(singleLine);
+    TWorkflowPaintOptions options;
+    options.PaintPage = false;
+    const QImage image = TWorkflowRenderer::RenderImage(engine, *engine.RootWorkflow(),
+                                                        Workflow::Rect{0, 0, 140, height + 20}, 1.0, options);
+    int first = -1, last = -1;
+    for (int y = 10; y < 10 + height; ++y)
+        for (int x = 10; x < 130; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    QVERIFY2(first >= 0, "no text was drawn");
+    const double middle = ((first + last) / 2.0 - 10) / height;
+    QVERIFY2(middle >= low && middle <= high, qPrintable(QString::number(middle)));
+    if (QTest::currentDataTag() == QLatin1String("centre, two lines")) {
+        QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+        QVERIFY(image.save(QStringLiteral(TW_BINARY_DIR "/screenshots/diagram_text_centred.png")));
+    }
 }
 
 QTEST_MAIN(tst_DiagramStyles)

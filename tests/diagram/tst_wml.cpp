@@ -1,5 +1,8 @@
 #include "AppError.h"
 #include "DiagramFixtures.h"
+#include "TSelection.h"
+#include "TUndoRedoClass.h"
+#include "TWorkflowCommands.h"
 #include "TWorkflowStyleManager.h"
 #include "WmlDocument.h"
 #include "WmlValues.h"
@@ -157,6 +160,15 @@ private slots:
     void fileAndClipboard();
     void styleLinksSurviveWriting();
     void markupVariants();
+    void namedStylesAndTexturesRoundTrip();
+    void olderDocumentWithoutManagerElements();
+    void namedStyleErrors_data();
+    void namedStyleErrors();
+    void hostileTexturePictures_data();
+    void hostileTexturePictures();
+    void pasteCarriesNamedStyle_data();
+    void pasteCarriesNamedStyle();
+    void undoKeepsNamedStyleEdits();
 };
 
 void tst_Wml::newWorkflowRoundTrip()
@@ -637,6 +649,207 @@ void tst_Wml::markupVariants()
     auto *shape = static_cast<TWorkflowRectangle *>(onlyObject(engine));
     QCOMPARE(shape->Text(), QStringLiteral("x<y><z>\nw"));
     QCOMPARE(shape->Info().Name, QStringLiteral("  "));
+}
+
+void tst_Wml::namedStylesAndTexturesRoundTrip()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("pictures")));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 128, 0));
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("pictures/green.png"))));
+    const QString docFile = dir.filePath(QStringLiteral("diagram.wml"));
+
+    TWorkflowEngineCore engine;
+    TWorkflowStyleManager *styles = engine.Styles();
+    // The document file exists first, so the texture is stored relative to it.
+    engine.SetDocumentFileName(docFile);
+    WmlDocument::SaveDocumentToFile(*engine.RootWorkflow(), docFile);
+    TTextureItem *texture = styles->AddTexture(dir.filePath(QStringLiteral("pictures/green.png")));
+    QCOMPARE(texture->Filename(), QStringLiteral("pictures/green.png"));
+    QVERIFY(texture->HasImage());
+    // A leaf listed before the styles it inherits from.
+    TWorkflowStyle *leaf = styles->AddStyle(QStringLiteral("Leaf"));
+    TWorkflowStyle *base = styles->AddStyle(QStringLiteral("Base & <Co>"));
+    base->Line()->SetWidth(3.5);
+    base->Fill()->SetKind(fkTexture);
+    base->Fill()->Texture()->Texture = texture;
+    TWorkflowStyle *middle = styles->AddStyle(QStringLiteral("Middle"));
+    middle->SetInheritName(base->Name());
+    middle->Font()->SetInherit(false);
+    middle->Font()->SetSize(17);
+    leaf->SetInheritName(QStringLiteral("Middle"));
+    TWorkflowRectangle *shape = addRect(firstLayer(engine), 10, 10, 40, 40, QStringLiteral("styled"));
+    shape->Style()->SetInheritName(QStringLiteral("Leaf"));
+    WmlDocument::SaveDocumentToFile(*engine.RootWorkflow(), docFile);
+    const QByteArray first = WmlDocument::SaveDocument(*engine.RootWorkflow());
+    // The manager's elements come before the workflow that needs them.
+    QVERIFY(first.indexOf("<textures>") < first.indexOf("<styles>"));
+    QVERIFY(first.indexOf("<styles>") < first.indexOf("<workflow>"));
+
+    TWorkflowEngineCore copy;
+    WmlDocument::LoadDocumentFromFile(*copy.RootWorkflow(), docFile);
+    QCOMPARE(copy.DocumentFileName(), docFile);
+    QCOMPARE(WmlDocument::SaveDocument(*copy.RootWorkflow()), first);
+    TWorkflowStyleManager *read = copy.Styles();
+    QCOMPARE(read->TextureCount(), 1);
+    QVERIFY(read->Texture(0)->HasImage());
+    QCOMPARE(read->Texture(0)->Image().pixelColor(1, 1), QColor(0, 128, 0));
+    const TWorkflowStyle *readLeaf = read->FindStyle(QStringLiteral("leaf"));
+    QVERIFY(readLeaf);
+    QCOMPARE(readLeaf->ParentStyle(), read->FindStyle(QStringLiteral("Middle")));
+    QCOMPARE(readLeaf->ParentStyle()->ParentStyle(), read->FindStyle(QStringLiteral("Base & <Co>")));
+    const TWorkflowStyle *object = onlyObject(copy)->Style();
+    QCOMPARE(object->ParentStyle(), readLeaf);
+    QCOMPARE(object->Line()->Width(), 3.5);
+    QCOMPARE(object->Font()->Size(), 17);
+    QCOMPARE(object->Fill()->Kind(), fkTexture);
+    QCOMPARE(object->Fill()->Resolve()->Texture()->Texture, read->Texture(0));
+    QVERIFY(object->Fill()->CreateBrush(QRectF(0, 0, 10, 10)));
+}
+
+void tst_Wml::olderDocumentWithoutManagerElements()
+{
+    // A diagram without named styles or textures is written as it always was.
+    TWorkflowEngineCore plain;
+    addRect(firstLayer(plain), 0, 0, 10, 10);
+    const QByteArray bytes = WmlDocument::SaveDocument(*plain.RootWorkflow());
+    QVERIFY(!bytes.contains("<styles"));
+    QVERIFY(!bytes.contains("<textures"));
+
+    // Reading such a document leaves what the manager holds alone.
+    TWorkflowEngineCore engine;
+    engine.Styles()->AddStyle(QStringLiteral("Base"))->Line()->SetWidth(4);
+    engine.Styles()->AddTexture(QStringLiteral("t.png"));
+    WmlDocument::LoadDocument(*engine.RootWorkflow(),
+                              oneObject("<object class=\"TWorkflowRectangle\"><style inherit=\"Base\"/></object>"));
+    QCOMPARE(engine.Styles()->TextureCount(), 1);
+    QCOMPARE(engine.Styles()->FindStyle(QStringLiteral("Base"))->Line()->Width(), 4.0);
+    QCOMPARE(onlyObject(engine)->Style()->Line()->Width(), 4.0);
+}
+
+void tst_Wml::namedStyleErrors_data()
+{
+    QTest::addColumn<QByteArray>("styles");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cycle") << QByteArray("<style name=\"A\" inherit=\"B\"/><style name=\"B\" inherit=\"A\"/>")
+                           << QStringLiteral("A style cannot inherit from itself.");
+    QTest::newRow("self") << QByteArray("<style name=\"A\" inherit=\"a\"/>")
+                          << QStringLiteral("A style cannot inherit from itself.");
+    QTest::newRow("unknown parent") << QByteArray("<style name=\"A\" inherit=\"Nope\"/>")
+                                    << QStringLiteral("Please assign a parent style for inheritance first.");
+}
+
+void tst_Wml::namedStyleErrors()
+{
+    QFETCH(QByteArray, styles);
+    QFETCH(QString, message);
+    TWorkflowEngineCore engine;
+    const QByteArray doc = "<wml><styles>" + styles + "<style/><style name=\" \"/></styles><workflow/></wml>";
+    try {
+        WmlDocument::LoadDocument(*engine.RootWorkflow(), doc);
+        QFAIL("a bad style chain was accepted");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    // Blank names are never added, and the diagram still has a layer to work on.
+    QVERIFY(!engine.Styles()->FindStyle(QStringLiteral(" ")));
+    QCOMPARE(engine.RootWorkflow()->Layers()->Count(), 1);
+    // Whatever chain was built can be resolved without looping.
+    for (TWorkflowStyle *style : engine.Styles()->Styles()->Items())
+        QVERIFY(style->Fill()->Resolve());
+}
+
+void tst_Wml::hostileTexturePictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << QStringLiteral("none.png") << QByteArray();
+    QTest::newRow("directory") << QStringLiteral("folder") << QByteArray();
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QByteArray();
+    QTest::newRow("broken png") << QStringLiteral("broken.png") << QByteArray("\x89PNG\r\n\x1a\nnot really", 18);
+    QTest::newRow("huge dimensions") << QStringLiteral("huge.pgm") << QByteArray("P5\n60000 60000\n255\n\x01\x02");
+    QTest::newRow("empty") << QStringLiteral("empty.png") << QByteArray("");
+}
+
+void tst_Wml::hostileTexturePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+    if (!content.isNull() || name == QStringLiteral("empty.png")) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QString docFile = dir.filePath(QStringLiteral("d.wml"));
+    QFile doc(docFile);
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write("<wml><textures><texture filename=\"" + name.toUtf8() + "\"/></textures><workflow><layers><layer>"
+              "<object class=\"TWorkflowRectangle\"><style><fill type=\"texture\"><texture index=\"0\"/></fill>"
+              "</style></object></layer></layers></workflow></wml>");
+    doc.close();
+
+    TWorkflowEngineCore engine;
+    WmlDocument::LoadDocumentFromFile(*engine.RootWorkflow(), docFile);
+    QCOMPARE(engine.Styles()->TextureCount(), 1);
+    QCOMPARE(engine.Styles()->Texture(0)->Filename(), name);
+    QVERIFY(!engine.Styles()->Texture(0)->HasImage());
+    const TWFillStyle *fill = onlyObject(engine)->Style()->Fill();
+    QCOMPARE(fill->Texture()->Texture, engine.Styles()->Texture(0));
+    QVERIFY(!fill->CreateBrush(QRectF(0, 0, 10, 10)));
+}
+
+void tst_Wml::pasteCarriesNamedStyle_data()
+{
+    QTest::addColumn<bool>("targetHasStyle");
+    QTest::addColumn<double>("expectedWidth");
+    QTest::newRow("new to the target") << false << 6.0;
+    QTest::newRow("the target's own wins") << true << 2.0;
+}
+
+void tst_Wml::pasteCarriesNamedStyle()
+{
+    QFETCH(bool, targetHasStyle);
+    QFETCH(double, expectedWidth);
+    TWorkflowEngineCore source;
+    source.Styles()->AddStyle(QStringLiteral("Base"))->Line()->SetWidth(6);
+    source.Styles()->AddStyle(QStringLiteral("Derived"))->SetInheritName(QStringLiteral("Base"));
+    TWorkflowRectangle *shape = addRect(firstLayer(source), 0, 0, 20, 20);
+    shape->Style()->SetInheritName(QStringLiteral("Derived"));
+    source.Selection()->Add(shape);
+    const QByteArray payload = TWorkflowCommands::CopySelection(source);
+
+    TWorkflowEngineCore target;
+    if (targetHasStyle)
+        target.Styles()->AddStyle(QStringLiteral("base"))->Line()->SetWidth(2);
+    QCOMPARE(TWorkflowCommands::Paste(target, payload, 0), 1);
+    const TWorkflowStyle *pasted = onlyObject(target)->Style();
+    QCOMPARE(pasted->ParentStyle(), target.Styles()->FindStyle(QStringLiteral("Derived")));
+    QCOMPARE(pasted->ParentStyle()->ParentStyle(), target.Styles()->FindStyle(QStringLiteral("Base")));
+    QCOMPARE(pasted->Line()->Width(), expectedWidth);
+    // The target's document now reads back on its own.
+    TWorkflowEngineCore reread;
+    WmlDocument::LoadDocument(*reread.RootWorkflow(), WmlDocument::SaveDocument(*target.RootWorkflow()));
+    QCOMPARE(onlyObject(reread)->Style()->Line()->Width(), expectedWidth);
+}
+
+void tst_Wml::undoKeepsNamedStyleEdits()
+{
+    TWorkflowEngineCore engine;
+    TWorkflowStyle *base = engine.Styles()->AddStyle(QStringLiteral("Base"));
+    TWorkflowRectangle *shape = addRect(firstLayer(engine), 0, 0, 20, 20);
+    shape->Style()->SetInheritName(QStringLiteral("Base"));
+    engine.Selection()->Add(shape);
+    QVERIFY(TWorkflowCommands::DeleteSelection(engine));
+    base->Line()->SetWidth(5);
+    QVERIFY(engine.UndoRedo()->Undo());
+    QCOMPARE(engine.Styles()->FindStyle(QStringLiteral("Base")), base);
+    QCOMPARE(base->Line()->Width(), 5.0);
+    QCOMPARE(onlyObject(engine)->Style()->ParentStyle(), base);
 }
 
 QTEST_GUILESS_MAIN(tst_Wml)

@@ -116,9 +116,15 @@ QStringList TWorkflowEngine::LoadFromFile(const QString &fileName)
     QString reason;
     if (ReadInputFile(fileName, bytes, &reason) != InputFileStatus::Ok)
         throw AppError(tr("Unable to open <%1>: %2").arg(fileName, reason));
-    const QStringList notes = LoadFromBytes(bytes, fileName);
+    // Texture file names are relative to the document being read.
+    const QString previous = m_core->DocumentFileName();
     m_core->SetDocumentFileName(fileName);
-    return notes;
+    try {
+        return LoadFromBytes(bytes, fileName);
+    } catch (...) {
+        m_core->SetDocumentFileName(previous);
+        throw;
+    }
 }
 
 QByteArray TWorkflowEngine::SaveToBytes() const
