@@ -19,6 +19,7 @@
 #include "WorkflowClasses.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 
@@ -246,7 +247,12 @@ int Paste(TWorkflowEngineCore &core, const QByteArray &document, int offset)
     TWorkflowStyleManager *styles = core.Styles();
     // The styles the payload carries come in as defined there, unless this diagram
     // has a style of that name; names a payload lacks become plain styles.
-    styles->LoadFromXml(root, TWorkflowStyleManager::smKeepExisting);
+    // Their texture fills count in the payload's textures, which map onto this
+    // diagram's by file name (an older payload without them counts in this diagram's).
+    if (root.firstChild("textures"))
+        styles->SetReadingMap(styles->MergeTexturesFromXml(root));
+    const auto unmap = qScopeGuard([styles] { styles->ClearReadingMap(); });
+    styles->LoadStylesFromXml(root, TWorkflowStyleManager::smKeepExisting);
     QStringList missing;
     for (const QString &name : std::as_const(inheritNames))
         if (!styles->FindStyle(name))

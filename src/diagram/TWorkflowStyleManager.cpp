@@ -161,6 +161,40 @@ void TWorkflowStyleManager::SaveToXml(WmlWriter &w) const
 
 void TWorkflowStyleManager::LoadFromXml(const WmlElement &root, TStyleMerge merge)
 {
+    LoadTexturesFromXml(root, merge);
+    LoadStylesFromXml(root, merge);
+}
+
+TTextureItem *TWorkflowStyleManager::TextureForReading(int index) const
+{
+    if (m_mapping)
+        return index >= 0 && index < int(m_readingMap.size()) ? m_readingMap[size_t(index)] : nullptr;
+    return Texture(index);
+}
+
+std::vector<TTextureItem *> TWorkflowStyleManager::MergeTexturesFromXml(const WmlElement &root)
+{
+    std::vector<TTextureItem *> map;
+    const WmlElement textures = root.firstChild("textures");
+    if (!textures)
+        return map;
+    for (const WmlElement &e : textures.children("texture")) {
+        const QString fileName = e.attribute("filename").value_or(QString());
+        const auto same = std::find_if(m_textures.begin(), m_textures.end(),
+                                       [&](const auto &t) { return t->Filename() == fileName; });
+        if (same != m_textures.end()) {
+            map.push_back(same->get());
+            continue;
+        }
+        m_textures.push_back(std::make_unique<TTextureItem>(this));
+        m_textures.back()->SetFilename(fileName);
+        map.push_back(m_textures.back().get());
+    }
+    return map;
+}
+
+void TWorkflowStyleManager::LoadTexturesFromXml(const WmlElement &root, TStyleMerge merge)
+{
     if (const WmlElement textures = root.firstChild("textures")) {
         const QList<WmlElement> items = textures.children("texture");
         for (int i = 0; i < items.size(); ++i) {
@@ -175,6 +209,10 @@ void TWorkflowStyleManager::LoadFromXml(const WmlElement &root, TStyleMerge merg
             m_textures.back()->SetFilename(fileName);
         }
     }
+}
+
+void TWorkflowStyleManager::LoadStylesFromXml(const WmlElement &root, TStyleMerge merge)
+{
     const WmlElement styles = root.firstChild("styles");
     if (!styles)
         return;

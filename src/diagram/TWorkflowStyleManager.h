@@ -61,6 +61,18 @@ public:
     // changes nothing). The document's textures take the same indexes here; named
     // styles it lacks are added. Raises AppError for an inheritance cycle.
     void LoadFromXml(const WmlElement &root, TStyleMerge merge);
+    void LoadTexturesFromXml(const WmlElement &root, TStyleMerge merge);
+    void LoadStylesFromXml(const WmlElement &root, TStyleMerge merge);
+
+    // Pasting objects from another diagram: each texture of the payload becomes
+    // this manager's texture of the same file name, or a new one. While the
+    // returned map is in force (SetReadingMap), texture indexes read from a
+    // document mean the payload's textures.
+    std::vector<TTextureItem *> MergeTexturesFromXml(const WmlElement &root);
+    void SetReadingMap(std::vector<TTextureItem *> map) { m_readingMap = std::move(map); m_mapping = true; }
+    void ClearReadingMap() { m_readingMap.clear(); m_mapping = false; }
+    // The texture a fill read from a document means by its index; none outside the range.
+    TTextureItem *TextureForReading(int index) const;
 
 private:
     void repaint() const;
@@ -68,4 +80,6 @@ private:
     TWorkflowEngineCore *m_engine;
     std::unique_ptr<TWorkflowStyleCollection> m_styles;
     std::vector<std::unique_ptr<TTextureItem>> m_textures;
+    std::vector<TTextureItem *> m_readingMap;
+    bool m_mapping = false;
 };

@@ -200,7 +200,7 @@ void TWFillStyleBase::loadFill(const WmlElement &e)
             int index = -1;
             Wml::ReadAttrInt(t, "index", index);
             TWorkflowStyleManager *manager = managerOf(this);
-            p.Texture = manager && index >= 0 && index < manager->TextureCount() ? manager->Texture(index) : nullptr;
+            p.Texture = manager ? manager->TextureForReading(index) : nullptr;
             Wml::ReadAttrInt(t, "wrap", p.WrapMode);
             bool hasTransform = p.HasTransform();
             Wml::ReadAttrBool(t, "transform", hasTransform);

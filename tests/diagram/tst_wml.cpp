@@ -169,6 +169,7 @@ private slots:
     void pasteCarriesNamedStyle_data();
     void pasteCarriesNamedStyle();
     void undoKeepsNamedStyleEdits();
+    void pasteMapsTextures();
 };
 
 void tst_Wml::newWorkflowRoundTrip()
@@ -850,6 +851,43 @@ void tst_Wml::undoKeepsNamedStyleEdits()
     QCOMPARE(engine.Styles()->FindStyle(QStringLiteral("Base")), base);
     QCOMPARE(base->Line()->Width(), 5.0);
     QCOMPARE(onlyObject(engine)->Style()->ParentStyle(), base);
+}
+
+void tst_Wml::pasteMapsTextures()
+{
+    TWorkflowEngineCore source;
+    source.Styles()->AddTexture(QStringLiteral("shared.png"));
+    TTextureItem *own = source.Styles()->AddTexture(QStringLiteral("own.png"));
+    TWorkflowStyle *textured = source.Styles()->AddStyle(QStringLiteral("Textured"));
+    textured->Line()->SetKind(fkTexture);
+    textured->Line()->Texture()->Texture = own;
+    TWorkflowRectangle *shape = addRect(firstLayer(source), 0, 0, 20, 20);
+    shape->Style()->SetInheritName(QStringLiteral("Textured"));
+    shape->Style()->Fill()->SetInherit(false);
+    shape->Style()->Fill()->SetKind(fkTexture);
+    shape->Style()->Fill()->Texture()->Texture = own;
+    source.Selection()->Add(shape);
+    const QByteArray payload = TWorkflowCommands::CopySelection(source);
+
+    // The target has other textures at those indexes.
+    TWorkflowEngineCore target;
+    TTextureItem *other = target.Styles()->AddTexture(QStringLiteral("other.png"));
+    TTextureItem *shared = target.Styles()->AddTexture(QStringLiteral("shared.png"));
+    QCOMPARE(TWorkflowCommands::Paste(target, payload, 0), 1);
+    QCOMPARE(target.Styles()->TextureCount(), 3);
+    QCOMPARE(target.Styles()->Texture(0), other);
+    QCOMPARE(target.Styles()->Texture(1), shared);
+    TTextureItem *added = target.Styles()->Texture(2);
+    QCOMPARE(added->Filename(), QStringLiteral("own.png"));
+    const TWorkflowStyle *pasted = onlyObject(target)->Style();
+    QCOMPARE(pasted->Fill()->Texture()->Texture, added);
+    QCOMPARE(pasted->Line()->Resolve()->Texture()->Texture, added);
+
+    // Pasting into the same diagram finds the same textures.
+    QCOMPARE(TWorkflowCommands::Paste(source, payload, 5), 1);
+    QCOMPARE(source.Styles()->TextureCount(), 2);
+    const TWorkflowStyle *again = firstLayer(source)->Objects().back()->Style();
+    QCOMPARE(again->Fill()->Texture()->Texture, own);
 }
 
 QTEST_GUILESS_MAIN(tst_Wml)
