@@ -2,6 +2,7 @@
 
 // Each editor's UI library declares its registration function here; one line each.
 void RegisterCodeReviewEditorPages();
+void RegisterDocumentEditorPages();
 void RegisterIssueListEditorPages();
 void RegisterParticipantEditorPages();
 void RegisterRoadmapEditorPages();
@@ -10,6 +11,7 @@ void RegisterTaskListEditorPages();
 void RegisterEditorPages()
 {
     RegisterCodeReviewEditorPages();
+    RegisterDocumentEditorPages();
     RegisterIssueListEditorPages();
     RegisterParticipantEditorPages();
     RegisterRoadmapEditorPages();
