@@ -12,6 +12,7 @@
 #include "TfrmDocument.h"
 #include "TmoduleMain.h"
 #include "TopicTreeView.h"
+#include "TDocumentsPublishSettings.h"
 #include "TshtDocument.h"
 
 #include <QAbstractItemModelTester>
@@ -396,6 +397,25 @@ private slots:
         QVERIFY(first.contains("https://lumen.example.org/"));
     }
 
+    void anEmptyDocumentWritesNoFile()
+    {
+        Page p(false);
+        QVERIFY(!QFileInfo::exists(p.fixture.file()));
+        p.frame.SaveContent();
+        QVERIFY(!QFileInfo::exists(p.fixture.file()));
+        p.script.answers << topicAnswer("First");
+        p.frame.AddNode(false);
+        p.frame.SaveContent();
+        QCOMPARE(TDocTopicTable::load(p.fixture.file()).count(), 1);
+        // Deleting every topic writes the empty table over the file.
+        p.frame.Tree()->setCurrentIndex(p.node("First")->index());
+        m_ui->confirmations.enqueue(UserInteraction::Yes);
+        p.frame.DeleteNode();
+        p.frame.SaveContent();
+        QVERIFY(QFileInfo::exists(p.fixture.file()));
+        QCOMPARE(TDocTopicTable::load(p.fixture.file()).count(), 0);
+    }
+
     void unreadableFilesAreNeverWrittenOver()
     {
         Page p(false);
@@ -660,9 +680,41 @@ private slots:
         QVERIFY(content.isEmpty());
         QVERIFY(style.isEmpty());
 
-        // The publish dialog's sheet gets the editor.
+    }
+
+    void editPageTemplateFromThePublishSheet()
+    {
+        DocumentFixture f;
         TshtDocument sheet;
+        sheet.SetCollection(f.project.Documentation.get());
+        TDocumentsPublishSettings settings(TPublishArea{108, TPublishSettingsKind::pkDocuments, f.project.Documentation.get()});
+        sheet.LoadSettings(&settings);
         QVERIFY(sheet.PageTemplateButton()->isEnabled());
+        QString caption;
+        int styles = 0;
+        // The window is modal: type into it as soon as it shows, then close it by its
+        // window button, which keeps what was typed too.
+        QTimer::singleShot(0, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            auto *frame = window ? window->findChild<TfrmDocument *>() : nullptr;
+            if (!frame)
+                return;
+            caption = window->windowTitle();
+            styles = frame->StyleList()->count();
+            frame->Editor()->insertPlainText(QStringLiteral("${TITLE}\n${CONTENT}"));
+            QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+            window->grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/document-page-template.png"));
+            window->close();
+        });
+        sheet.PageTemplateButton()->click();
+        QCOMPARE(caption, QStringLiteral("Page Template Editor"));
+        QCOMPARE(styles, 3);
+        QVERIFY(!settings.PageTemplate.isEmpty());
+        QVERIFY(sheet.PageStyle().contains("[_STYLE]"));
+        sheet.SaveSettings(&settings);
+        RichPage page;
+        page.load(settings.PageTemplate, settings.PageStyle);
+        QCOMPARE(page.document()->toPlainText(), QStringLiteral("${TITLE}\n${CONTENT}"));
     }
 
     void throughTheMainWindow()
@@ -693,6 +745,8 @@ private slots:
         QVERIFY(page->isModified());
         const int tab = window.ContentPages()->currentIndex();
         QVERIFY(window.ContentPages()->tabText(tab).endsWith("*"));
+        QTest::qWait(50); // let the new tab lay out
+        QVERIFY(page->height() > 400);
         QVERIFY(window.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/document-main.png")));
         window.SaveAllEditors();
         QVERIFY(!page->isModified());

@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -194,12 +196,12 @@ TfrmDocument::TfrmDocument(QWidget *parent)
 
     m_formatBar = m_actions->createFormatToolBar(this);
     m_fontBar = m_actions->createFontToolBar(this);
-    auto *bars = new QHBoxLayout;
-    bars->setContentsMargins(0, 0, 0, 0);
-    bars->setSpacing(0);
-    bars->addWidget(m_formatBar);
-    bars->addWidget(m_fontBar);
-    bars->addStretch(1);
+    m_bars = new QGridLayout;
+    m_bars->setContentsMargins(0, 0, 0, 0);
+    m_bars->setSpacing(0);
+    m_bars->addWidget(m_formatBar, 0, 0);
+    m_bars->addWidget(m_fontBar, 0, 1);
+    m_bars->setColumnStretch(2, 1);
 
     // The topic panel: tree and style list.
     m_topicPanel = new QWidget(this);
@@ -255,7 +257,7 @@ TfrmDocument::TfrmDocument(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(m_menuBar);
-    layout->addLayout(bars);
+    layout->addLayout(m_bars);
     layout->addWidget(m_topicSplitter, 1);
 
     connect(m_tree, &QTreeView::doubleClicked, this, [this] { OpenSelected(); });
@@ -327,6 +329,9 @@ void TfrmDocument::SaveContent()
     if (ContentFileName.isEmpty()
         || !MayWriteContent(tr("The file %1 could not be read when the page was opened. Replace it with the document shown here?")
                                 .arg(ContentFileName)))
+        return;
+    // A document without topics that never had a file stays without one.
+    if (m_table.count() == 0 && !QFileInfo::exists(ContentFileName))
         return;
     // Positions in pre-order; "expanded" only where a node has children.
     int position = 0;
@@ -768,6 +773,20 @@ void TfrmDocument::FollowTextStyle(int styleNo)
 }
 
 // ---- events and remembered state --------------------------------------------------------
+
+void TfrmDocument::resizeEvent(QResizeEvent *event)
+{
+    TBaseFrame::resizeEvent(event);
+    // The font boxes move below the formatting bar when both do not fit on one row.
+    const bool oneRow = m_formatBar->sizeHint().width() + m_fontBar->sizeHint().width() <= width();
+    const int row = oneRow ? 0 : 1, column = oneRow ? 1 : 0;
+    int at = m_bars->indexOf(m_fontBar), r = 0, c = 0, rs = 0, cs = 0;
+    m_bars->getItemPosition(at, &r, &c, &rs, &cs);
+    if (r != row || c != column) {
+        m_bars->removeWidget(m_fontBar);
+        m_bars->addWidget(m_fontBar, row, column);
+    }
+}
 
 bool TfrmDocument::eventFilter(QObject *watched, QEvent *event)
 {

@@ -7,6 +7,7 @@
 
 class QAction;
 class QDialog;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -107,6 +108,7 @@ protected:
     void ApplyProperties() override;
     void RecordProperties() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildTree();
@@ -135,6 +137,7 @@ private:
     QMenu *m_treeMenu;
     QToolBar *m_formatBar;
     QToolBar *m_fontBar;
+    QGridLayout *m_bars;
     QWidget *m_topicPanel;
     QListWidget *m_styleList;
     QSplitter *m_topicSplitter;
