@@ -559,7 +559,8 @@ void TfrmDocument::SyncStyles()
 
 void TfrmDocument::SavePage()
 {
-    if (!m_current)
+    // A page that was only looked at keeps its record, "modify_date" included.
+    if (!m_current || !m_editor->document()->isModified())
         return;
     const int row = m_table.rowOf(IdOf(m_current));
     if (row < 0)
@@ -569,7 +570,6 @@ void TfrmDocument::SavePage()
     QString style;
     if (!m_editor->page().isEmpty())
         m_editor->storePage(content, style);
-    // A page that was only looked at keeps its record, "modify_date" included.
     if (content == record.content && style == record.style)
         return;
     record.content = content;
