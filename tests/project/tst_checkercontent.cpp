@@ -408,6 +408,26 @@ private slots:
         QCOMPARE(again, output);
     }
 
+    // Whatever the sample holds: it stays sound and every content file it has gets its line.
+    void sampleStaysSoundAndSummed()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("sample"));
+        copyTree(QStringLiteral(TW_SOURCE_DIR "/examples/sample"), root);
+        QString output, errors;
+        QCOMPARE(runProgram({QStringLiteral("--check"), QStringLiteral("--verbose"), root}, &output, &errors), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        const QRegularExpression files(QStringLiteral("^Files: (\\d+) content files? checked$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch checked = files.match(output);
+        QVERIFY2(checked.hasMatch(), qPrintable(output));
+        const QRegularExpression shape(QStringLiteral("^[a-z_]+\\.xml: \".*\": (empty|\\d+ \\w+(, \\d+ \\w+)?)$"),
+                                       QRegularExpression::MultilineOption);
+        int contents = 0;
+        for (auto it = shape.globalMatch(output); it.hasNext(); it.next())
+            ++contents;
+        QCOMPARE(contents, checked.captured(1).toInt());
+    }
+
     void exitCodes_data()
     {
         QTest::addColumn<QStringList>("arguments"); // "ROOT" is the sound fixture, "EMPTY" a folder without a project
