@@ -2,6 +2,7 @@
 
 // Each editor's UI library declares its registration function here; one line each.
 void RegisterCodeReviewEditorPages();
+void RegisterDocumentEditorPages();
 void RegisterIssueListEditorPages();
 void RegisterPackageEditorPages();
 void RegisterParticipantEditorPages();
@@ -12,6 +13,7 @@ void RegisterTaskListEditorPages();
 void RegisterEditorPages()
 {
     RegisterCodeReviewEditorPages();
+    RegisterDocumentEditorPages();
     RegisterIssueListEditorPages();
     RegisterPackageEditorPages();
     RegisterParticipantEditorPages();

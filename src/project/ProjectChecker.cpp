@@ -1,6 +1,7 @@
 #include "ProjectChecker.h"
 
 #include "AppError.h"
+#include "ContentChecks.h"
 #include "InputFile.h"
 #include "IniFile.h"
 #include "RecordTable.h"
@@ -36,7 +37,7 @@ ProjectChecker::ProjectChecker(QString rootFolder)
 {
 }
 
-int ProjectChecker::Run(QTextStream &out, QTextStream &err)
+int ProjectChecker::Run(QTextStream &out, QTextStream &err, bool verbose)
 {
     const Result r = Run();
     // Names and values come from the files: control characters are shown, never
@@ -49,6 +50,9 @@ int ProjectChecker::Run(QTextStream &out, QTextStream &err)
     }
     for (const QString &line : m_report)
         out << EscapeControlCharacters(line) << '\n';
+    if (verbose)
+        for (const QString &line : m_contents)
+            out << EscapeControlCharacters(line) << '\n';
     for (const QString &line : m_problems)
         out << "problem: " << EscapeControlCharacters(line) << '\n';
     if (r == Sound)
@@ -62,6 +66,7 @@ int ProjectChecker::Run(QTextStream &out, QTextStream &err)
 ProjectChecker::Result ProjectChecker::Run()
 {
     m_report.clear();
+    m_contents.clear();
     m_problems.clear();
     const QString store = JoinPath(m_root, QStringLiteral(".tws"));
     if (!QFileInfo::exists(JoinPath(store, TProject::ProjectFileName()))) {
@@ -390,12 +395,12 @@ void ProjectChecker::checkStyles(const QString &fileName)
 
 void ProjectChecker::checkContentFiles(const TProject &project, const QSet<const TBaseStructItems *> &readCollections)
 {
-    // The content formats this library knows by the item's editor.
-    static const QHash<QString, QString> roots{{QStringLiteral("TfrmTaskList"), QStringLiteral("tasks")},
-                                               {QStringLiteral("TfrmIssueList"), QStringLiteral("issues")},
-                                               {QStringLiteral("TfrmCodeReview"), QStringLiteral("reviews")},
-                                               {QStringLiteral("TfrmParticipant"), QStringLiteral("records")},
-                                               {QStringLiteral("TfrmRoadmap"), QStringLiteral("records")}};
+    // A reference is checked against a collection only when that collection was read.
+    ContentChecks::References references;
+    if (readCollections.contains(project.Milestones.get()))
+        references.isMilestone = [&](const QUuid &uid) { return project.Milestones->FindByUid(uid) != nullptr; };
+    if (readCollections.contains(project.Participants.get()))
+        references.isParticipant = [&](const QUuid &uid) { return project.Participants->FindByUid(uid) != nullptr; };
     int checked = 0;
     for (TBaseStructItems *c : project.ContentCollections()) {
         if (!readCollections.contains(c))
@@ -413,20 +418,20 @@ void ProjectChecker::checkContentFiles(const TProject &project, const QSet<const
                 m_problems.append(QStringLiteral("%1: content of %2 cannot be read: it %3").arg(name, describe(item), reason));
                 continue;
             }
-            const QString root = roots.value(item->EditorClass());
-            if (root.isEmpty() || bytes.isEmpty())
+            if (!ContentChecks::Knows(item->EditorClass()))
                 continue;
             try {
-                if (root == QLatin1String("records")) {
-                    RecordTable::fromBytes(bytes, name);
-                } else {
-                    const XmlDocument doc = XmlDocument::parse(bytes, name);
-                    if (doc.root()->name() != root)
-                        m_problems.append(QStringLiteral("%1: content of %2 has the root element <%3> instead of <%4>")
-                                              .arg(name, describe(item), doc.root()->name(), root));
-                }
+                const ContentChecks::Findings found = ContentChecks::Check(item->EditorClass(), bytes, name, references);
+                for (const QString &problem : found.problems)
+                    m_problems.append(QStringLiteral("%1: content of %2 %3").arg(name, describe(item), problem));
+                if (!found.summary.isEmpty())
+                    m_contents.append(QStringLiteral("%1: \"%2\": %3").arg(c->FileName(), item->GetCaption(), found.summary));
             } catch (const AppError &e) {
                 m_problems.append(QStringLiteral("%1: content of %2 cannot be read: %3").arg(name, describe(item), e.message()));
+            } catch (const std::exception &e) {
+                // Memory running out on a hostile file ends this file's check, not the run.
+                m_problems.append(QStringLiteral("%1: content of %2 cannot be read: %3")
+                                      .arg(name, describe(item), QString::fromLocal8Bit(e.what())));
             }
         }
     }

@@ -15,7 +15,8 @@ class XmlDocument;
 // break: files that cannot be read or are not well-formed, wrong root elements,
 // references (milestone, author, folder, profile selections) that are no GUIDs or
 // resolve to nothing, duplicate uids, "styles.ini", ".editors", the content files
-// and content files no item owns. Changes nothing on disk.
+// (topic tables and diagrams included) and content files no item owns. Changes
+// nothing on disk.
 class ProjectChecker
 {
 public:
@@ -24,12 +25,16 @@ public:
     explicit ProjectChecker(QString rootFolder);
 
     Result Run();
-    // Run() and print the report and the problems to out, one line each, with
-    // control characters escaped; "no project" goes to err.
-    int Run(QTextStream &out, QTextStream &err);
+    // Run() and print the report (with verbose, the contents too) and the problems
+    // to out, one line each, with control characters escaped; "no project" goes to err.
+    int Run(QTextStream &out, QTextStream &err, bool verbose = false);
 
     // One line per collection file: how many items were read.
     const QStringList &Report() const { return m_report; }
+    // One line per content file read, in store order: the collection file, the
+    // item's title in double quotes and what the file holds
+    // (documentation.xml: "User Guide": 3 books, 12 topics).
+    const QStringList &Contents() const { return m_contents; }
     const QStringList &Problems() const { return m_problems; }
 
 private:
@@ -40,5 +45,6 @@ private:
 
     QString m_root;
     QStringList m_report;
+    QStringList m_contents;
     QStringList m_problems;
 };

@@ -72,15 +72,32 @@ TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
     parser.addOption(publishOption);
     const QCommandLineOption profileOption(QStringLiteral("profile"), QString(), QStringLiteral("NAME"));
     parser.addOption(profileOption);
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"));
+    parser.addOption(verboseOption);
     parser.addPositionalArgument(QStringLiteral("PROJECT_ROOT"), QString());
-    if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("tarnwell")} : arguments))
+    // "--verbose" is a flag, also right after an option that takes a value
+    // ("--check --verbose ROOT"), where the parser would take it as the value.
+    QStringList rest = arguments.isEmpty() ? QStringList{QStringLiteral("tarnwell")} : arguments;
+    bool verbose = false;
+    for (qsizetype i = 1; i < rest.size() && rest.at(i) != QLatin1String("--");) {
+        if (rest.at(i) == QLatin1String("--verbose")) {
+            verbose = true;
+            rest.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    if (!parser.parse(rest))
         return invalid(parser.errorText());
+    verbose = verbose || parser.isSet(verboseOption);
 
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(checkOption) && parser.isSet(publishOption))
         return invalid(QStringLiteral("--check and --publish cannot be given together"));
     if (parser.isSet(profileOption) && !parser.isSet(publishOption))
         return invalid(QStringLiteral("--profile goes with --publish"));
+    if (verbose && !parser.isSet(checkOption))
+        return invalid(QStringLiteral("--verbose goes with --check"));
     if (parser.isSet(publishOption)) {
         const QStringList roots = parser.values(publishOption);
         if (roots.size() != 1)
@@ -109,6 +126,7 @@ TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
             return invalid(problem);
         result.mode = Check;
         result.projectRoot = roots.first();
+        result.verbose = verbose;
         return result;
     }
     if (positional.size() > 1)
@@ -130,10 +148,13 @@ QString TarnwellCommandLine::helpText()
         "Usage:\n"
         "  tarnwell [PROJECT_ROOT]   Open the project in PROJECT_ROOT (without it, the most\n"
         "                            recent project) in the main window.\n"
-        "  tarnwell --check ROOT     Check the project in ROOT without a window and change\n"
+        "  tarnwell --check ROOT [--verbose]\n"
+        "                            Check the project in ROOT without a window and change\n"
         "                            nothing. Exit status 0: sound; 1: problems, one line\n"
         "                            each on standard output; 2: no project there or a\n"
         "                            wrong command line (message on standard error).\n"
+        "                            --verbose first prints one line per content file read:\n"
+        "                            documentation.xml: \"User Guide\": 3 books, 12 topics\n"
         "  tarnwell --publish ROOT [--profile NAME]\n"
         "                            Publish the project in ROOT under the profile NAME\n"
         "                            (default: the active one) without a window; progress\n"

@@ -25,6 +25,8 @@ public:
     Mode mode = OpenWindow;
     // The project to open (may be empty: the most recent one), to check or to publish.
     QString projectRoot;
+    // With Check: also print what every content file holds.
+    bool verbose = false;
     // With Publish: the profile to publish (empty: the active one).
     QString profile;
     // Why the arguments were refused (mode Invalid).

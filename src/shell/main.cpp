@@ -24,14 +24,14 @@ static bool haveDisplay()
 }
 
 // "tarnwell --check ROOT": reads the project without a window and reports problems.
-static int runCheck(int argc, char **argv, const QString &root)
+static int runCheck(int argc, char **argv, const QString &root, bool verbose)
 {
     QCoreApplication app(argc, argv);
     TarnwellCommandLine::applyApplicationNames();
     AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return ProjectChecker(QDir(root).absolutePath()).Run(out, err);
+    return ProjectChecker(QDir(root).absolutePath()).Run(out, err, verbose);
 }
 
 // "tarnwell --publish ROOT [--profile NAME]": publishes without a window.
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         return 0;
     }
     case TarnwellCommandLine::Check:
-        return runCheck(argc, argv, commandLine.projectRoot);
+        return runCheck(argc, argv, commandLine.projectRoot, commandLine.verbose);
     case TarnwellCommandLine::Publish:
         return runPublish(argc, argv, commandLine.projectRoot, commandLine.profile);
     case TarnwellCommandLine::OpenWindow:

@@ -43,6 +43,15 @@ void TestCommandLine::parse_data()
     QTest::newRow("publish a blank profile") << QStringList{"--publish", "/p", "--profile", " "} << int(C::Invalid) << "profile name";
     QTest::newRow("profile alone") << QStringList{"--profile", "Web"} << int(C::Invalid) << "goes with --publish";
     QTest::newRow("check and publish") << QStringList{"--check", "/a", "--publish", "/b"} << int(C::Invalid) << "together";
+    QTest::newRow("check --verbose ROOT") << QStringList{"--check", "--verbose", "/p"} << int(C::Check) << "/p";
+    QTest::newRow("check ROOT --verbose") << QStringList{"--check", "/p", "--verbose"} << int(C::Check) << "/p";
+    QTest::newRow("verbose first") << QStringList{"--verbose", "--check=/p"} << int(C::Check) << "/p";
+    QTest::newRow("verbose without check") << QStringList{"--verbose", "/p"} << int(C::Invalid) << "--verbose goes with --check";
+    QTest::newRow("verbose with publish") << QStringList{"--publish", "/p", "--verbose"} << int(C::Invalid) << "goes with --check";
+    QTest::newRow("verbose with a value") << QStringList{"--check", "/p", "--verbose=1"} << int(C::Invalid) << "verbose";
+    QTest::newRow("verbose as the root") << QStringList{"--check", "--verbose"} << int(C::Invalid) << "check";
+    QTest::newRow("a folder called --verbose") << QStringList{"--check", "./--verbose"} << int(C::Check) << "./--verbose";
+    QTest::newRow("--verbose after --") << QStringList{"--", "--verbose"} << int(C::OpenWindow) << "--verbose";
     QTest::newRow("help") << QStringList{"--help"} << int(C::ShowHelp) << "";
     QTest::newRow("-h") << QStringList{"-h"} << int(C::ShowHelp) << "";
     QTest::newRow("version") << QStringList{"--version"} << int(C::ShowVersion) << "";
@@ -62,6 +71,7 @@ void TestCommandLine::parse()
         QVERIFY2(c.error.contains(root), qPrintable(c.error));
     else
         QCOMPARE(c.projectRoot, root);
+    QCOMPARE(c.verbose, c.mode == TarnwellCommandLine::Check && arguments.contains(QStringLiteral("--verbose")));
     if (arguments.contains(QStringLiteral("--profile=Web site")))
         QCOMPARE(c.profile, QStringLiteral("Web site"));
 }
@@ -69,7 +79,7 @@ void TestCommandLine::parse()
 void TestCommandLine::helpListsEveryForm()
 {
     const QString help = TarnwellCommandLine::helpText();
-    for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT", "tarnwell --publish ROOT [--profile NAME]",
+    for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT [--verbose]", "tarnwell --publish ROOT [--profile NAME]",
                              "tarnwell --help", "tarnwell --version",
                              "--option=VALUE"})
         QVERIFY2(help.contains(QLatin1String(form)), form);
