@@ -1,7 +1,8 @@
 // Publishing speed: the sample project (all milestones, every page) and a generated
 // project of 200 participants with 10,000 worklist records each and 50 milestones,
-// published with the progress window repainting. Reference in the same run: reading
-// the inputs (opening the project; reading every worklist once).
+// published with the progress window repainting. References in the same run: reading
+// the inputs (opening the project; reading every worklist once; the raw bytes of every
+// worklist). "--participants N" makes the large case smaller, for profiling.
 #include "AppFolders.h"
 #include "DateTimeUtils.h"
 #include "RecordTable.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -76,7 +78,7 @@ void benchSample(const QString &work)
                 median(runs), countFiles(site), median(opens), median(runs) / median(opens));
 }
 
-void benchLarge(const QString &work)
+void benchLarge(const QString &work, int participants)
 {
     const QString root = work + "/large";
     TProject project;
@@ -101,7 +103,7 @@ void benchLarge(const QString &work)
                                               {"Sort_Date", RecordTable::DateTime, 0, false},
                                               {"Milestone", RecordTable::String, 255, true}};
     QStringList files;
-    for (int p = 0; p < 200; ++p) {
+    for (int p = 0; p < participants; ++p) {
         auto *participant = static_cast<TParticipant *>(project.Participants->Add());
         participant->Fullname = QStringLiteral("Participant %1").arg(p + 1);
         RecordTable table(fields);
@@ -118,7 +120,18 @@ void benchLarge(const QString &work)
         files.append(participant->ContentFile());
     }
     project.SaveProject(true);
-    std::printf("generated 200 x 10,000 worklist records and 50 milestones in %.1f s\n", ms(gen) / 1000);
+    std::printf("generated %d x 10,000 worklist records and 50 milestones in %.1f s\n", participants, ms(gen) / 1000);
+
+    // The floor: the bytes of every worklist, read without parsing.
+    QElapsedTimer raw;
+    raw.start();
+    qint64 bytes = 0;
+    for (const QString &f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll().size();
+    }
+    const double rawMs = ms(raw);
 
     QElapsedTimer read;
     read.start();
@@ -134,10 +147,11 @@ void benchLarge(const QString &work)
     const double runMs = publish(project, *profile, &progress);
     progress.MayClose = true;
     progress.close();
-    std::printf("200 participants x 10,000 records, 50 milestones: publish %.2f s (%d files, %d progress steps); "
-                "reading every worklist once %.2f s; ratio %.2f\n",
-                runMs / 1000, countFiles(TPublishRun::OutputFolder(project, *profile)), progress.Bar()->value(),
-                readMs / 1000, runMs / readMs);
+    std::printf("%d participants x 10,000 records, 50 milestones: publish %.2f s (%d files, %d progress steps); "
+                "reading every worklist once %.2f s (ratio %.2f); raw read of the %.0f MB of worklists %.2f s "
+                "(ratio %.1f)\n",
+                participants, runMs / 1000, countFiles(TPublishRun::OutputFolder(project, *profile)), progress.Bar()->value(),
+                readMs / 1000, runMs / readMs, double(bytes) / 1e6, rawMs / 1000, runMs / rawMs);
 }
 
 } // namespace
@@ -151,7 +165,11 @@ int main(int argc, char **argv)
     AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-bench"));
     QTemporaryDir work;
     benchSample(work.path());
-    if (!app.arguments().contains("--sample-only"))
-        benchLarge(work.path());
+    // --participants N: a smaller large case, for profiling.
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--participants"));
+    const int participants = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 200;
+    if (!args.contains("--sample-only"))
+        benchLarge(work.path(), qMax(participants, 1));
     return 0;
 }

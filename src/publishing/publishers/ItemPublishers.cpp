@@ -42,15 +42,19 @@ void SavePage(const TPublishTemplate &tpl, const QString &fileName)
     QByteArray bytes;
     bytes.reserve(utf8.size() + utf8.size() / 16 + 2);
     const qsizetype n = utf8.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = utf8.at(i);
-        if (c == '\r' || c == '\n') {
-            bytes += "\r\n";
-            if (c == '\r' && i + 1 < n && utf8.at(i + 1) == '\n')
-                ++i;
-        } else {
-            bytes += c;
-        }
+    const char *data = utf8.constData();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype run = i;
+        while (run < n && data[run] != '\r' && data[run] != '\n')
+            ++run;
+        bytes.append(data + i, run - i);
+        if (run == n)
+            break;
+        bytes += "\r\n";
+        i = run + 1;
+        if (data[run] == '\r' && i < n && data[i] == '\n')
+            ++i;
     }
     if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
         bytes += "\r\n";

@@ -3,19 +3,44 @@
 #include "AppError.h"
 #include "DateTimeUtils.h"
 #include "PathUtils.h"
+#include "XmlDocument.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QXmlStreamReader>
 #include <algorithm>
+
+namespace {
+
+// "yyyy-MM-dd" as the record table writes dates; an invalid QDate for anything else.
+QDate PlainIsoDate(const QString &text)
+{
+    if (text.size() != 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = starts[k]; i < starts[k] + lengths[k]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return QDate();
+            parts[k] = parts[k] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
 
 std::shared_ptr<const TWorklistData> TWorklistData::Load(const QString &fileName)
 {
-    // The worklist is read as a stream: a record table file of tens of thousands of
-    // records would otherwise be built as a whole tree first, for four values a record.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QCoreApplication::translate("Xml", "Unable to open <%1>").arg(fileName));
+    return FromBytes(ReadXmlFile(fileName), fileName);
+}
+
+std::shared_ptr<const TWorklistData> TWorklistData::FromBytes(const QByteArray &bytes, const QString &fileName,
+                                                              RecordScanner::Mode mode)
+{
+    // The worklist is read record by record: a record table file of tens of
+    // thousands of records would otherwise be built as a whole tree first, for four
+    // values a record.
     auto damaged = [&fileName](const QString &why) {
         return AppError(QCoreApplication::translate("Publish", "The worklist \"%1\" cannot be published: %2").arg(fileName, why));
     };
@@ -27,25 +52,18 @@ std::shared_ptr<const TWorklistData> TWorklistData::Load(const QString &fileName
     };
     std::vector<Row> rows;
     QHash<QString, QUuid> parsed; // the same milestone text recurs in nearly every record
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("records"))
-        throw damaged(xml.hasError() ? xml.errorString() : QCoreApplication::translate("Publish", "it is not a record table"));
-    int r = 0;
-    while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("record")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        ++r;
+    const auto onRecord = [&](int r, const QList<RecordScanner::Field> &fields) {
         QString text;
         Row row;
         // A missing date counts as the stored date-time zero, as the worklist reads it.
         row.record.Date = DateTimeUtils::toDate(0);
-        while (xml.readNextStartElement()) {
-            const QString name = xml.name().toString();
-            const QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        for (const RecordScanner::Field &field : fields) {
+            const QString &name = field.name;
+            const QString &value = field.text;
             if (name == QLatin1String("Date")) {
-                QDate date = QDate::fromString(value, Qt::ISODate);
+                QDate date = PlainIsoDate(value);
+                if (!date.isValid())
+                    date = QDate::fromString(value, Qt::ISODate);
                 if (!date.isValid())
                     date = QDateTime::fromString(value, Qt::ISODateWithMs).date();
                 if (!date.isValid())
@@ -75,12 +93,15 @@ std::shared_ptr<const TWorklistData> TWorklistData::Load(const QString &fileName
         }
         row.milestone = *it;
         rows.push_back(std::move(row));
-    }
-    if (xml.hasError())
+    };
+    const RecordScanner::Result result = RecordScanner::scan(bytes, onRecord, [&rows] { rows.clear(); }, mode);
+    if (result.status == RecordScanner::Result::NotATable)
+        throw damaged(QCoreApplication::translate("Publish", "it is not a record table"));
+    if (result.status == RecordScanner::Result::XmlError)
         throw damaged(QCoreApplication::translate("Publish", "%1 (line %2, column %3)")
-                          .arg(xml.errorString())
-                          .arg(xml.lineNumber())
-                          .arg(xml.columnNumber()));
+                          .arg(result.error)
+                          .arg(result.line)
+                          .arg(result.column));
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.record.Date < b.record.Date; });
 
     auto data = std::make_shared<TWorklistData>();

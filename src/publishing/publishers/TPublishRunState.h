@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordScanner.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -21,9 +23,13 @@ struct TWorklistData
 {
     QHash<QUuid, QList<TWorkRecord>> ByMilestone;
 
-    // Reads the worklist file; raises AppError naming the file for a damaged file
-    // or a record whose "Milestone" is not a braced GUID.
+    // Reads the worklist file; raises AppError naming the file for a damaged file,
+    // one that cannot be read (no regular file, too large) or a record whose
+    // "Milestone" is not a braced GUID.
     static std::shared_ptr<const TWorklistData> Load(const QString &fileName);
+    // The same from the file's bytes.
+    static std::shared_ptr<const TWorklistData> FromBytes(const QByteArray &bytes, const QString &fileName,
+                                                          RecordScanner::Mode mode = RecordScanner::Auto);
 };
 
 // What one publish run shares between milestones: each worklist is read once, and
