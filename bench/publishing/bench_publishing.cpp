@@ -21,12 +21,21 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of the process: on a shared machine it varies far less than the wall clock.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double median(QList<double> v)
@@ -135,16 +144,20 @@ void benchLarge(const QString &work, int participants)
 
     QElapsedTimer read;
     read.start();
+    const double readCpu0 = cpuMs();
     for (const QString &f : files)
         TWorklistData::Load(f);
     const double readMs = ms(read);
+    const double readCpu = cpuMs() - readCpu0;
 
     TPublishProfile *profile = project.Profiles->Add();
     profile->Name = "All";
     profile->Areas = {100, 101, 102};
     TformPublishProgress progress;
     progress.show();
+    const double runCpu0 = cpuMs();
     const double runMs = publish(project, *profile, &progress);
+    const double runCpu = cpuMs() - runCpu0;
     progress.MayClose = true;
     progress.close();
     std::printf("%d participants x 10,000 records, 50 milestones: publish %.2f s (%d files, %d progress steps); "
@@ -152,6 +165,7 @@ void benchLarge(const QString &work, int participants)
                 "(ratio %.1f)\n",
                 participants, runMs / 1000, countFiles(TPublishRun::OutputFolder(project, *profile)), progress.Bar()->value(),
                 readMs / 1000, runMs / readMs, double(bytes) / 1e6, rawMs / 1000, runMs / rawMs);
+    std::printf("  CPU time: publish %.2f s, reading every worklist once %.2f s\n", runCpu / 1000, readCpu / 1000);
 }
 
 } // namespace

@@ -350,10 +350,21 @@ private:
                 return false;
             RecordScanner::Field field{cachedName(tag), QString()};
             if (!empty) {
-                m_buffer.clear();
-                if (!text(&m_buffer) || m_p[1] != '/' || !endTag(tag))
+                // Most values hold no reference: decode them straight from the file.
+                const char *start = m_p;
+                while (m_p < m_end && *m_p != '<' && *m_p != '&' && *m_p != ']')
+                    ++m_p;
+                if (m_p + 1 < m_end && *m_p == '<') {
+                    field.text = QString::fromUtf8(start, m_p - start);
+                } else {
+                    m_p = start;
+                    m_buffer.truncate(0);
+                    if (!text(&m_buffer))
+                        return false;
+                    field.text = QString::fromUtf8(m_buffer);
+                }
+                if (m_p[1] != '/' || !endTag(tag))
                     return false;
-                field.text = QString::fromUtf8(m_buffer);
             }
             fields.append(std::move(field));
         }

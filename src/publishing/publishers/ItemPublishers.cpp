@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using HtmlText::Escape;
@@ -190,6 +191,7 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
             tpl.AddToOutput(text);
         };
         QDate shownDate;
+        QHash<double, QString> hourTexts;
         const QLocale locale;
         int month = 0;
         double total = 0;
@@ -210,10 +212,18 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
                 month = m;
                 total = 0;
             }
-            tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
+            // A worklist holds few distinct hour values.
+            if (std::isnan(record.Hours)) {
+                tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
+            } else {
+                auto hours = hourTexts.constFind(record.Hours);
+                if (hours == hourTexts.constEnd())
+                    hours = hourTexts.insert(record.Hours, HtmlText::FormatHours(record.Hours));
+                tpl.Params[pHours].Value = *hours;
+            }
             if (record.Date != shownDate) {
                 shownDate = record.Date;
-                tpl.Params[pDate].Value = Escape(locale.toString(record.Date, QLocale::ShortFormat));
+                tpl.Params[pDate].Value = Escape(run.ShortDate(record.Date));
             }
             tpl.Params[pSubject].Value = Escape(record.Subject);
             write(repeat);

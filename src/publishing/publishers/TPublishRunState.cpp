@@ -6,8 +6,10 @@
 #include "XmlDocument.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -26,6 +28,34 @@ QDate PlainIsoDate(const QString &text)
             parts[k] = parts[k] * 10 + (c - u'0');
         }
     return QDate(parts[0], parts[1], parts[2]);
+}
+
+// QString::toDouble's value of a plain decimal ("7.5"), parsed without its
+// locale machinery; the general conversion for any other text.
+double ToDouble(const QString &text, bool *ok)
+{
+    char digits[24];
+    const qsizetype n = text.size();
+    bool plain = n > 0 && n < qsizetype(sizeof digits);
+    int dots = 0;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'.')
+            ++dots;
+        else if (c < u'0' || c > u'9')
+            plain = false;
+        digits[i] = char(c);
+    }
+    if (plain && dots <= 1 && text.at(0) != QLatin1Char('.') && text.at(n - 1) != QLatin1Char('.')) {
+        double value = 0;
+        // from_chars rounds correctly, as the general conversion does.
+        const auto [end, error] = std::from_chars(digits, digits + n, value);
+        if (error == std::errc() && end == digits + n) {
+            *ok = true;
+            return value;
+        }
+    }
+    return text.toDouble(ok);
 }
 
 } // namespace
@@ -71,7 +101,7 @@ std::shared_ptr<const TWorklistData> TWorklistData::FromBytes(const QByteArray &
                 row.record.Date = date;
             } else if (name == QLatin1String("Hours")) {
                 bool ok = false;
-                row.record.Hours = value.toDouble(&ok);
+                row.record.Hours = ToDouble(value, &ok);
                 if (!ok)
                     throw damaged(QCoreApplication::translate("Publish", "record %1 holds \"%2\" in field \"Hours\"").arg(r).arg(value));
             } else if (name == QLatin1String("Subject")) {
@@ -118,6 +148,14 @@ std::shared_ptr<const TWorklistData> TPublishRunState::Worklist(const QString &f
     auto data = TWorklistData::Load(fileName);
     m_worklists.insert(fileName, data);
     return data;
+}
+
+const QString &TPublishRunState::ShortDate(const QDate &date)
+{
+    auto it = m_shortDates.constFind(date);
+    if (it == m_shortDates.constEnd())
+        it = m_shortDates.insert(date, QLocale().toString(date, QLocale::ShortFormat));
+    return *it;
 }
 
 QString TPublishRunState::ClaimFile(const QString &folder, const QString &name)

@@ -42,8 +42,11 @@ public:
     // name + ".html" in folder, or name + " (2).html" and so on when that file
     // was already written in this run (compared without letter case).
     QString ClaimFile(const QString &folder, const QString &name);
+    // The date in the locale's short format, formatted once per run.
+    const QString &ShortDate(const QDate &date);
 
 private:
     QHash<QString, std::shared_ptr<const TWorklistData>> m_worklists;
     QHash<QString, QSet<QString>> m_claimed;
+    QHash<QDate, QString> m_shortDates;
 };

@@ -8,6 +8,8 @@
 #include "TPublishRunState.h"
 
 #include <QLocale>
+#include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 #include <QTest>
 
@@ -72,6 +74,8 @@ private slots:
     void worklistReaders_data();
     void worklistReaders();
     void worklistThatIsNoRegularFile();
+    void worklistHours_data();
+    void worklistHours();
     void milestonePage_data();
     void milestonePage();
     void roadmapGroups_data();
@@ -336,6 +340,35 @@ void TestPublishers::worklistThatIsNoRegularFile()
         QFAIL("no error");
     } catch (const AppError &e) {
         QVERIFY2(e.message().contains("is not a regular file"), qPrintable(e.message()));
+    }
+}
+
+void TestPublishers::worklistHours_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"7.5", "0.1", "0.30000000000000004", "00012.50", "123456789012.345678", "8", " 7.5", "1e3",
+                          ".5", "5.", "1.2.3", "-1", "+2", "inf", "nan", "x", ""})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestPublishers::worklistHours()
+{
+    // Hours are read exactly as QString::toDouble() reads them, or refused alike.
+    QFETCH(QString, text);
+    QByteArray bytes = worklistFile(record("a"));
+    bytes.replace("<Hours>1.5</Hours>", "<Hours>" + text.toUtf8() + "</Hours>");
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    try {
+        const auto data = TWorklistData::FromBytes(bytes, QStringLiteral("w.xml"));
+        QVERIFY(ok);
+        const double hours = data->ByMilestone.value(QUuid::fromString(QLatin1String(G))).value(0).Hours;
+        if (std::isnan(expected))
+            QVERIFY(std::isnan(hours));
+        else
+            QCOMPARE(std::memcmp(&hours, &expected, sizeof hours), 0);
+    } catch (const AppError &e) {
+        QVERIFY2(!ok, qPrintable(e.message()));
     }
 }
 
