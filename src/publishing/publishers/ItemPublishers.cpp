@@ -102,7 +102,7 @@ public:
     }
     void Expand(const TPublishTemplate &tpl, QString &out) const
     {
-        out.clear();
+        out.truncate(0); // keeps the buffer for the next row
         for (const Part &part : m_parts) {
             out += part.literal;
             if (part.param >= 0)
