@@ -24,13 +24,17 @@ using HtmlText::Escape;
 
 namespace {
 
-// The settings' own template text, or the collection's default file.
-void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char *defaultFile)
+// The settings' own template text, or the collection's default file (read once
+// per run when there is a run).
+void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char *defaultFile, TPublishRunState *run)
 {
+    const QString fileName = AppFolders::current().DefaultsFolder + QLatin1String(defaultFile);
     if (!templateText.trimmed().isEmpty())
         tpl.SetText(templateText);
+    else if (run)
+        tpl.Lines = run->TemplateLines(fileName);
     else
-        tpl.LoadFromFile(AppFolders::current().DefaultsFolder + QLatin1String(defaultFile));
+        tpl.LoadFromFile(fileName);
 }
 
 // The page as SaveOutput writes it (each line followed by CR LF), replaced atomically
@@ -157,7 +161,7 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
 {
     auto *settings = static_cast<TParticipantsPublishSettings *>(context.Settings);
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "participants_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "participants_template.xml", context.Run);
     if (!settings->Includes(participant->Uid()))
         return;
     TPublishRunState local;
@@ -288,7 +292,7 @@ void PublishMilestone(const TPublishContext &context)
     if (!settings->GenerateIndex)
         return;
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "milestones_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "milestones_template.xml", context.Run);
 
     const QString references = References(context, settings->IncludeLinks);
     QString subList;
@@ -322,7 +326,7 @@ void PublishRoadmap(const TRoadmap *roadmap, const TPublishContext &context)
     TPublishRunState local;
     const QString outputFile = OutputFile(context, roadmap->Title, local);
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "roadmaps_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "roadmaps_template.xml", context.Run);
 
     tpl.SetParam(QStringLiteral("TITLE"), Escape(roadmap->Title));
     tpl.SetParam(QStringLiteral("STATUS"), Escape(StatusNameOf(roadmap->Status)));

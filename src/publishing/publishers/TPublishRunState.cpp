@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DateTimeUtils.h"
 #include "PathUtils.h"
+#include "TPublishTemplate.h"
 #include "XmlDocument.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,17 @@ std::shared_ptr<const TWorklistData> TPublishRunState::Worklist(const QString &f
     auto data = TWorklistData::Load(fileName);
     m_worklists.insert(fileName, data);
     return data;
+}
+
+const QStringList &TPublishRunState::TemplateLines(const QString &fileName)
+{
+    auto it = m_templates.constFind(fileName);
+    if (it == m_templates.constEnd()) {
+        TPublishTemplate tpl;
+        tpl.LoadFromFile(fileName);
+        it = m_templates.insert(fileName, tpl.Lines);
+    }
+    return *it;
 }
 
 const QString &TPublishRunState::ShortDate(const QDate &date)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
     // name + ".html" in folder, or name + " (2).html" and so on when that file
     // was already written in this run (compared without letter case).
     QString ClaimFile(const QString &folder, const QString &name);
+    // The lines of a template file, read once per run; raises AppError as
+    // TPublishTemplate::LoadFromFile() does.
+    const QStringList &TemplateLines(const QString &fileName);
     // The date in the locale's short format, formatted once per run.
     const QString &ShortDate(const QDate &date);
 
@@ -49,4 +53,5 @@ private:
     QHash<QString, std::shared_ptr<const TWorklistData>> m_worklists;
     QHash<QString, QSet<QString>> m_claimed;
     QHash<QDate, QString> m_shortDates;
+    QHash<QString, QStringList> m_templates;
 };
