@@ -131,7 +131,9 @@ void TestPublishCommand::sampleSiteIsBrowsable()
     int links = 0;
     for (const QString &page : std::as_const(pages)) {
         const QString html = PublishFixture::read(page);
-        QVERIFY2(html.startsWith("<!DOCTYPE html>"), qPrintable(page));
+        // Template pages are HTML 5, document topic pages XHTML.
+        QVERIFY2(html.startsWith("<!DOCTYPE html>") || html.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                 qPrintable(page));
         for (auto m = ref.globalMatch(html); m.hasNext();) {
             const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
             if (target.contains(':'))
@@ -190,5 +192,6 @@ void TestPublishCommand::sampleSiteIsBrowsable()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPublishCommand)
+// Documents are laid out with fonts, which takes a GUI application.
+QTEST_MAIN(TestPublishCommand)
 #include "tst_publishcommand.moc"
