@@ -309,26 +309,34 @@ AssembledPage Publisher::Assemble(const TDocTopicRecord &record)
     result.id = record.id;
     result.title = record.title;
 
-    RichPage topic;
+    // The page is read as items and styles; an editor is only built for the template.
+    RichStyleSheet sheet;
+    sheet.clear();
+    RichItemList items;
+    QColor background;
     try {
-        topic.load(record.content, record.style);
+        if (!record.style.trimmed().isEmpty())
+            sheet.fromStyleText(record.style);
+        if (!record.content.isEmpty())
+            items = DecodeRichItems(record.content, &background);
     } catch (const AppError &e) {
         Fail(record.title, e.message());
     }
     if (m_context.Project && m_context.Project->Styles)
-        SyncStyles(topic, *m_context.Project->Styles);
+        SyncStyles(sheet, *m_context.Project->Styles);
 
-    RichItemList items;
     if (m_template) {
+        RichPage topic;
+        topic.setStyles(sheet);
+        topic.setItems(items);
         RichPage page;
         ApplyPageTemplate(page, *m_template, topic);
         items = page.items();
         result.styles = page.styles();
         result.background = m_template->backgroundColor();
     } else {
-        items = topic.items();
-        result.styles = topic.styles();
-        result.background = topic.backgroundColor();
+        result.styles = sheet;
+        result.background = background;
     }
     if (items.empty())
         items.push_back(RichItem::textItem(QString(), 0, true));
