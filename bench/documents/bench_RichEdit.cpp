@@ -6,6 +6,7 @@
 #include "RichHtmlWriter.h"
 #include "RichPage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -99,6 +100,9 @@ int main(int argc, char **argv)
     edit.repaint();
     QApplication::processEvents();
     const double open = ms(t);
+    // Both controls lay a new page out from the top in steps; this is the rest of it.
+    edit.document()->documentLayout()->documentSize();
+    const double openFull = ms(t);
 
     QTextEdit plain;
     plain.resize(1000, 800);
@@ -109,6 +113,8 @@ int main(int argc, char **argv)
     plain.repaint();
     QApplication::processEvents();
     const double openRef = ms(t);
+    plain.document()->documentLayout()->documentSize();
+    const double openFullRef = ms(t);
 
     // Typing in the middle of the page.
     auto middle = [](QTextEdit &e) {
@@ -145,6 +151,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(content.size()));
     std::printf("open in the editor      %8.1f ms  (goal < 500)   plain QTextEdit setHtml %8.1f ms  ratio %.2f\n", open,
                 openRef, open / openRef);
+    std::printf("open, laid out to end   %8.1f ms                 plain %8.1f ms  ratio %.2f\n", openFull,
+                openFullRef, openFull / openFullRef);
     std::printf("keystroke (typing)      %8.2f ms  (goal < 16)    plain %8.2f ms  ratio %.2f\n", typing, typingRef,
                 typing / typingRef);
     std::printf("keystroke (Enter)       %8.2f ms  (goal < 16)\n", enter);

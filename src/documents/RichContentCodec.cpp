@@ -122,20 +122,31 @@ public:
             m_lines.removeLast();
     }
 
-    RichItemList decode(QColor *background)
+    RichItemList decode(RichBackground *background)
     {
         if (m_lines.isEmpty() || m_lines.first().trimmed() != QLatin1String(Header))
             fail(0);
         m_pos = 1;
+        RichBackground back;
         if (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("background "))) {
             const QStringList t = tokens(m_pos);
             if (t.size() != 2)
                 fail(m_pos);
-            const QColor c = toColor(t[1], m_pos);
-            if (background)
-                *background = c;
+            back.color = toColor(t[1], m_pos);
             ++m_pos;
         }
+        if (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("backpicture "))) {
+            const qsizetype line = m_pos;
+            const QStringList t = tokens(line);
+            if (t.size() != 2 || !RichBackground::styleFromName(t[1], back.style))
+                fail(line);
+            ++m_pos;
+            back.image = pngLines(line);
+            if (back.image.isNull())
+                fail(line);
+        }
+        if (background)
+            *background = back;
         RichItemList items = decodeList(QString());
         if (m_pos < m_lines.size())
             fail(m_pos);
@@ -222,6 +233,23 @@ private:
         return c;
     }
 
+    // The "png" lines that follow: a picture, null when there are none.
+    QImage pngLines(qsizetype line)
+    {
+        QByteArray data;
+        while (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("png "))) {
+            data += m_lines[m_pos].trimmed().mid(4).toLatin1();
+            ++m_pos;
+        }
+        QImage image;
+        if (!data.isEmpty()) {
+            const auto decoded = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded || !image.loadFromData(*decoded, "PNG"))
+                fail(line);
+        }
+        return image;
+    }
+
     // Optional trailing "link <text>".
     QString link(const QStringList &t, qsizetype at, qsizetype line) const
     {
@@ -280,16 +308,7 @@ private:
                 if (i.width < 0 || i.height < 0 || i.width > 100000 || i.height > 100000)
                     fail(line);
                 i.href = link(t, 4, line);
-                QByteArray data;
-                while (m_pos < m_lines.size() && m_lines[m_pos].trimmed().startsWith(QLatin1String("png "))) {
-                    data += m_lines[m_pos].trimmed().mid(4).toLatin1();
-                    ++m_pos;
-                }
-                if (!data.isEmpty()) {
-                    const auto decoded = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
-                    if (!decoded || !i.image.loadFromData(*decoded, "PNG"))
-                        fail(line);
-                }
+                i.image = pngLines(line);
                 take(i);
             } else if (w == QLatin1String("marker")) {
                 if (t.size() != 5 || (t[1] != QLatin1String("open") && t[1] != QLatin1String("close")))
@@ -397,19 +416,25 @@ private:
 
 } // namespace
 
-QByteArray EncodeRichItems(const RichItemList &items, const QColor &background)
+QByteArray EncodeRichItems(const RichItemList &items, const RichBackground &background)
 {
     QStringList out;
     out << QLatin1String(Header);
-    if (background.isValid())
-        out << QStringLiteral("background ") + colorText(background);
+    if (!background.isEmpty())
+        out << QStringLiteral("background ") + colorText(background.color);
+    if (!background.image.isNull()) {
+        out << QStringLiteral("backpicture ") + RichBackground::styleName(background.style);
+        const QByteArray data = pictureData(background.image);
+        for (qsizetype p = 0; p < data.size(); p += 76)
+            out << QStringLiteral("png ") + QString::fromLatin1(data.mid(p, 76));
+    }
     encodeList(out, items, QString());
     return (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-RichItemList DecodeRichItems(const QByteArray &content, QColor *background)
+RichItemList DecodeRichItems(const QByteArray &content, RichBackground *background)
 {
     if (background)
-        *background = QColor();
+        *background = RichBackground();
     return Decoder(content).decode(background);
 }

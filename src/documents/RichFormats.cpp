@@ -19,6 +19,24 @@ static bool sameContainer(const QTextBlock &a, const QTextBlock &b)
     return true;
 }
 
+RichItemList readFrame(QTextFrame::iterator it, const std::function<RichItem(QTextTable *)> &readTable,
+                       const std::function<void(const QTextBlock &, RichItemList &)> &readBlock)
+{
+    RichItemList out;
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                out.push_back(readTable(table));
+            else
+                for (RichItem &i : readFrame(frame->begin(), readTable, readBlock))
+                    out.push_back(std::move(i));
+            continue;
+        }
+        readBlock(it.currentBlock(), out);
+    }
+    return out;
+}
+
 bool joinsPreviousBox(const QTextBlock &block)
 {
     const QTextBlock prev = block.previous();

@@ -32,7 +32,14 @@ enum Property {
 
 } // namespace RichFormats
 
+#include "RichItem.h"
+
+#include <QTextObject>
+
+#include <functional>
+
 class QTextBlock;
+class QTextTable;
 class QTextTableCellFormat;
 struct RichTableFormat;
 
@@ -42,6 +49,11 @@ namespace RichFormats {
 // no page break between. Runs of such paragraphs are drawn as one box.
 bool joinsPreviousBox(const QTextBlock &block);
 bool joinsNextBox(const QTextBlock &block);
+
+// The items of a frame's content in document order: a table gives the item readTable
+// makes of it, a paragraph whatever readBlock appends, other frames are read through.
+RichItemList readFrame(QTextFrame::iterator it, const std::function<RichItem(QTextTable *)> &readTable,
+                       const std::function<void(const QTextBlock &, RichItemList &)> &readBlock);
 } // namespace RichFormats
 
 // Gives a cell its own borders: the sides (CellSides bits) drawn with the table's

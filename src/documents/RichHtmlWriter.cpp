@@ -133,6 +133,15 @@ QString boxCss(const ParaStyle &s)
     return p.join(QLatin1String("; "));
 }
 
+QString pngDataUri(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
 class Writer
 {
 public:
@@ -293,14 +302,6 @@ private:
         return pngDataUri(it.image);
     }
 
-    static QString pngDataUri(const QImage &image)
-    {
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        image.save(&buf, "PNG");
-        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-    }
 
     void writeTable(QString &out, const RichItem &t, const QString &indent)
     {
@@ -392,10 +393,28 @@ QString toHtml(const RichPage &page, const HtmlExportOptions &options)
     else
         out += QStringLiteral("<style type=\"text/css\">\n/*<![CDATA[*/\n") + css(page.styles())
                + QStringLiteral("/*]]>*/\n</style>\n");
-    if (page.backgroundColor().isValid())
-        out += QStringLiteral("</head>\n<body style=\"background-color: %1\">\n").arg(page.backgroundColor().name());
-    else
+    const RichBackground &back = page.background();
+    QStringList body;
+    if (back.color.isValid())
+        body << QStringLiteral("background-color: %1").arg(back.color.name());
+    if (!back.image.isNull()) {
+        body << QStringLiteral("background-image: url(%1)").arg(pngDataUri(back.image));
+        switch (back.style) {
+        case RichBackground::Tiled: break;
+        case RichBackground::Stretched:
+            body << QStringLiteral("background-size: 100% 100%") << QStringLiteral("background-attachment: fixed");
+            break;
+        case RichBackground::Centered:
+            body << QStringLiteral("background-repeat: no-repeat") << QStringLiteral("background-position: center")
+                 << QStringLiteral("background-attachment: fixed");
+            break;
+        case RichBackground::TopLeft: body << QStringLiteral("background-repeat: no-repeat"); break;
+        }
+    }
+    if (body.isEmpty())
         out += QStringLiteral("</head>\n<body>\n");
+    else
+        out += QStringLiteral("</head>\n<body style=\"%1\">\n").arg(body.join(QLatin1String("; ")));
     const RichItemList items = page.items();
     Writer w(page, options);
     w.writeList(out, items, QString());

@@ -1,5 +1,6 @@
 #include "RichImport.h"
 
+#include "RichFormats.h"
 #include "RichRtfReader.h"
 #include "RichStyleSheet.h"
 
@@ -25,19 +26,9 @@ public:
 
     RichItemList read(QTextFrame::iterator it)
     {
-        RichItemList out;
-        for (; !it.atEnd(); ++it) {
-            if (QTextFrame *frame = it.currentFrame()) {
-                if (auto *table = qobject_cast<QTextTable *>(frame))
-                    out.push_back(readTable(table));
-                else
-                    for (RichItem &i : read(frame->begin()))
-                        out.push_back(std::move(i));
-                continue;
-            }
-            readBlock(it.currentBlock(), out);
-        }
-        return out;
+        return RichFormats::readFrame(
+            it, [this](QTextTable *t) { return readTable(t); },
+            [this](const QTextBlock &b, RichItemList &out) { readBlock(b, out); });
     }
 
 private:

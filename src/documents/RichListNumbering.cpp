@@ -17,5 +17,10 @@ QString RichListNumbering::next(const RichItem &m)
 
 int RichListNumbering::indent(const RichItem &m) const
 {
-    return m_styles.listStyle(m.listNo).level(m.listLevel).indent * (m.listLevel + 1);
+    return indent(m_styles.listStyle(m.listNo).level(m.listLevel), m.listLevel);
+}
+
+int RichListNumbering::indent(const ListLevel &level, int levelNo)
+{
+    return level.indent * (levelNo + 1);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class RichStyleSheet;
+struct ListLevel;
 struct RichItem;
 
 // The marker texts of list paragraphs for the writers, in document order: each
@@ -14,8 +15,9 @@ class RichListNumbering
 public:
     explicit RichListNumbering(const RichStyleSheet &styles) : m_styles(styles) {}
     QString next(const RichItem &listMarker);
-    // Left indent of a list paragraph in pixels.
+    // Left indent of a list paragraph in pixels (on screen, in print and in every export).
     int indent(const RichItem &listMarker) const;
+    static int indent(const ListLevel &level, int levelNo);
 
 private:
     const RichStyleSheet &m_styles;

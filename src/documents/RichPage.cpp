@@ -2,6 +2,7 @@
 
 #include "RichContentCodec.h"
 #include "RichFormats.h"
+#include "RichListNumbering.h"
 #include "RichObjectHandler.h"
 
 #include <QHash>
@@ -41,7 +42,8 @@ QTextListFormat listFormat(const RichStyleSheet &sheet, int listNo, int level, i
     const ListLevel &l = sheet.listStyle(listNo).level(level);
     QTextListFormat f;
     f.setStyle(QTextListFormat::ListStyleUndefined);
-    f.setIndent(level + 1);
+    // The document's indent unit is one pixel: the level's own indent, as the writers have it.
+    f.setIndent(RichListNumbering::indent(l, level));
     if (l.kind != ListKind::Bullet) {
         f.setNumberPrefix(l.prefix);
         f.setNumberSuffix(l.suffix);
@@ -267,19 +269,9 @@ class Reader
 public:
     RichItemList read(QTextFrame::iterator it)
     {
-        RichItemList out;
-        for (; !it.atEnd(); ++it) {
-            if (QTextFrame *frame = it.currentFrame()) {
-                if (auto *table = qobject_cast<QTextTable *>(frame))
-                    out.push_back(readTable(table));
-                else
-                    for (RichItem &i : read(frame->begin()))
-                        out.push_back(std::move(i));
-                continue;
-            }
-            readBlock(it.currentBlock(), out);
-        }
-        return out;
+        return RichFormats::readFrame(
+            it, [this](QTextTable *t) { return readTable(t); },
+            [this](const QTextBlock &b, RichItemList &out) { readBlock(b, out); });
     }
 
 private:
@@ -427,7 +419,7 @@ private:
 RichPage::RichPage() : m_doc(std::make_unique<QTextDocument>())
 {
     m_doc->setUndoRedoEnabled(true);
-    m_doc->setIndentWidth(24);
+    m_doc->setIndentWidth(1);      // list indents are in pixels (see listFormat)
     RichObjectHandler::install(m_doc.get());
     clear();
 }
@@ -511,9 +503,13 @@ void RichPage::setItems(const RichItemList &items)
 {
     const bool undo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
+    // Built without a layout: switching it back on lays the new page out once, from the
+    // top and in steps, at the width of whoever shows it (not at the document's own
+    // unlimited width first).
+    const bool layout = m_doc->isLayoutEnabled();
+    m_doc->setLayoutEnabled(false);
     m_doc->clear();
     QTextCursor c(m_doc.get());
-    // One edit block: the layout follows once, not after every insertion.
     c.beginEditBlock();
     Builder(m_styles).build(c, items);
     if (items.empty()) {
@@ -522,6 +518,7 @@ void RichPage::setItems(const RichItemList &items)
     }
     c.endEditBlock();
     updateParagraphBoxes();
+    m_doc->setLayoutEnabled(layout);
     m_doc->setUndoRedoEnabled(undo);
     m_doc->setModified(false);
 }
@@ -533,6 +530,9 @@ void RichPage::clear()
 
 bool RichPage::isEmpty() const
 {
+    // Any text, object or table takes characters; only a lone empty paragraph needs a closer look.
+    if (m_doc->characterCount() > 1)
+        return false;
     const RichItemList list = items();
     return list.empty() || (list.size() == 1 && list[0].kind == RichItemKind::Text && list[0].text.isEmpty());
 }
@@ -576,7 +576,7 @@ void RichPage::removeUnusedStyles()
 
 void RichPage::compactStoredForm(QByteArray &content, QString &styleText) const
 {
-    if (isEmpty()) {
+    if (storesNothing()) {
         content.clear();
         styleText.clear();
         return;
@@ -612,16 +612,22 @@ void RichPage::insertPage(int index, const RichPage &other)
     insertItems(index, other.isEmpty() ? RichItemList{} : other.items(), other.styles());
 }
 
+bool RichPage::storesNothing() const
+{
+    // A background alone is worth keeping.
+    return m_background.isEmpty() && isEmpty();
+}
+
 QByteArray RichPage::content() const
 {
-    if (isEmpty())
+    if (storesNothing())
         return {};
     return EncodeRichItems(items(), m_background);
 }
 
 QString RichPage::styleText() const
 {
-    if (isEmpty())
+    if (storesNothing())
         return {};
     return m_styles.toStyleText();
 }
@@ -632,7 +638,7 @@ void RichPage::load(const QByteArray &content, const QString &styleText)
     sheet.clear();
     if (!styleText.trimmed().isEmpty())
         sheet.fromStyleText(styleText);
-    QColor background;
+    RichBackground background;
     const RichItemList list = content.isEmpty() ? RichItemList{} : DecodeRichItems(content, &background);
     m_background = background;
     m_styles = sheet;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RichBackground.h"
 #include "RichItem.h"
 #include "RichStyleSheet.h"
 
@@ -37,9 +38,12 @@ public:
     // setItems do this; an editor calls it after the user split or joined paragraphs.
     void updateParagraphBoxes();
 
-    // The page's background colour (invalid: none, white); stored with the content.
-    QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor &color) { m_background = color; }
+    // The page's background colour and picture; stored with the content.
+    const RichBackground &background() const { return m_background; }
+    void setBackground(const RichBackground &background) { m_background = background; }
+    // The colour alone (invalid: none; white is stored as white).
+    QColor backgroundColor() const { return m_background.color; }
+    void setBackgroundColor(const QColor &color) { m_background.color = color; }
 
     RichItemList items() const;
     void setItems(const RichItemList &items);
@@ -59,7 +63,7 @@ public:
     void insertPage(int index, const RichPage &other);
     void insertItems(int index, const RichItemList &items, const RichStyleSheet &styles);
 
-    // Stored form; both empty for an empty page.
+    // Stored form; both empty for an empty page without a background.
     QByteArray content() const;
     QString styleText() const;
     // Reads a stored page. Empty content gives an empty page with the styles of the
@@ -116,7 +120,9 @@ public:
     static void collectUsedStyles(const RichItemList &items, QSet<int> &text, QSet<int> &para, QSet<int> &list);
 
 private:
+    bool storesNothing() const;
+
     std::unique_ptr<QTextDocument> m_doc;
     RichStyleSheet m_styles;
-    QColor m_background;
+    RichBackground m_background;
 };

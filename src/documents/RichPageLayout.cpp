@@ -18,9 +18,11 @@
 using namespace RichFormats;
 
 RichPageLayout::RichPageLayout(const RichPage &page, const QSizeF &pageSize)
-    : m_doc(page.document()->clone()), m_styles(std::make_unique<RichStyleSheet>(page.styles())), m_pageSize(pageSize)
+    : m_doc(page.document()->clone()), m_styles(std::make_unique<RichStyleSheet>(page.styles())), m_pageSize(pageSize),
+      m_background(page.background())
 {
     RichObjectHandler::install(m_doc.get());
+    m_doc->setIndentWidth(page.document()->indentWidth());
     m_doc->setDocumentMargin(0);
     m_doc->setPageSize(pageSize);
     applyKeepRules();
@@ -113,6 +115,11 @@ void RichPageLayout::drawPage(QPainter &painter, int index) const
     ctx.palette.setColor(QPalette::Text, Qt::black);
     m_doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
+}
+
+void RichPageLayout::drawBackground(QPainter &painter, const QRectF &paper) const
+{
+    m_background.paint(painter, paper, paper.topLeft());
 }
 
 QList<RichPageLayout::Checkpoint> RichPageLayout::checkpoints() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RichBackground.h"
+
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -26,6 +28,9 @@ public:
     // Draws one page (from 0) with its top left corner at the painter's origin:
     // paragraph boxes first, then the text.
     void drawPage(QPainter &painter, int index) const;
+    // The page's background over a whole sheet of paper (painter coordinates, pixels
+    // at 96 per inch): before drawPage, which leaves it showing.
+    void drawBackground(QPainter &painter, const QRectF &paper) const;
 
     struct Checkpoint
     {
@@ -50,4 +55,5 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
     std::unique_ptr<RichStyleSheet> m_styles;
     QSizeF m_pageSize;
+    RichBackground m_background;
 };

@@ -201,6 +201,7 @@ QImage renderImage(const RichPage &page, int width)
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
+    page.background().paint(p, QRectF(QPointF(0, 0), size), QPointF(0, 0));
     draw(p, page);
     return img;
 }
@@ -221,6 +222,7 @@ int print(const RichPage &page, QPagedPaintDevice &device, const QMarginsF &marg
             device.newPage();
         p.save();
         p.scale(scale, scale);
+        layout.drawBackground(p, QRectF(0, 0, paper.width() / 72.0 * 96.0, paper.height() / 72.0 * 96.0));
         p.translate(marginsMm.left() * mm, marginsMm.top() * mm);
         layout.drawPage(p, i);
         p.restore();

@@ -30,7 +30,7 @@ void drawListMarkers(QPainter &painter, const QTextDocument &document, const Ric
 QString listMarkerText(const QTextBlock &block, const RichStyleSheet &styles);
 // Boxes and text of the page at its current layout.
 void draw(QPainter &painter, const RichPage &page, const QRectF &clip = QRectF());
-// The page laid out at the given width on a white ground.
+// The page laid out at the given width on its background (white when it has none).
 QImage renderImage(const RichPage &page, int width);
 // Prints the page on a paged device (QPdfWriter, a printer) with margins in
 // millimetres, one device page per laid-out page; returns the number of pages.

@@ -37,7 +37,7 @@ class Writer
 {
 public:
     Writer(const RichPage &page, const RtfExportOptions &options)
-        : m_styles(page.styles()), m_options(options), m_numbering(page.styles()), m_background(page.backgroundColor())
+        : m_styles(page.styles()), m_options(options), m_numbering(page.styles()), m_background(page.background())
     {
         color(Qt::black);
         for (const TextStyle &t : m_styles.textStyles) {
@@ -73,11 +73,22 @@ public:
             out += "{\\*\\cs" + QByteArray::number(100 + i) + " \\additive" + charProps(m_styles.textStyles[i]) + ' '
                    + rtfText(m_styles.textStyles[i].name) + ";}\n";
         out += "}\n\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\n";
-        if (m_background.isValid()) {
-            // The page colour as the document background shape (fillColor is BGR).
-            const int bgr = m_background.red() | (m_background.green() << 8) | (m_background.blue() << 16);
-            out += "\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv " + QByteArray::number(bgr)
-                   + "}}}}}\n";
+        if (!m_background.isEmpty()) {
+            // The page background as the document's background shape (fillColor is BGR);
+            // a picture fills as a texture when tiled, else stretched over the page.
+            QByteArray props;
+            auto prop = [&props](const char *name, const QByteArray &value) {
+                props += QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+            };
+            if (m_background.color.isValid()) {
+                const QColor &c = m_background.color;
+                prop("fillColor", QByteArray::number(c.red() | (c.green() << 8) | (c.blue() << 16)));
+            }
+            if (!m_background.image.isNull()) {
+                prop("fillType", m_background.style == RichBackground::Tiled ? "2" : "3");
+                prop("fillBlip", picture(RichItem::picture(m_background.image), false));
+            }
+            out += "\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst" + props + "}}}\n";
         }
         out += body;
         out += "}\n";
@@ -355,7 +366,7 @@ private:
     const RichStyleSheet &m_styles;
     const RtfExportOptions &m_options;
     RichListNumbering m_numbering;
-    QColor m_background;
+    RichBackground m_background;
     QStringList m_fonts;
     QList<QColor> m_colors;
 };

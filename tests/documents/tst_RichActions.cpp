@@ -1,4 +1,5 @@
 #include "RichActions.h"
+#include "RichBackgroundDialog.h"
 #include "RichChoiceDialog.h"
 #include "RichEdit.h"
 #include "RichFontDialog.h"
@@ -7,13 +8,21 @@
 #include "RichParagraphDialog.h"
 #include "RichTableDialog.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QImageWriter>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
@@ -37,6 +46,10 @@ private slots:
     void tableActions_data();
     void tableActions();
     void dialogActionsWriteBack();
+    void pageBackgroundActions_data();
+    void pageBackgroundActions();
+    void tableColumnWidths_data();
+    void tableColumnWidths();
     void findAndReplace();
     void changeCase_data();
     void changeCase();
@@ -333,7 +346,7 @@ void TestRichActions::dialogActionsWriteBack()
         d.findChild<QListWidget *>("fontStyle")->setCurrentRow(3);
         return int(QDialog::Accepted);
     };
-    f.actions.action(RichActions::FontFonts)->trigger();
+    f.actions.action(RichActions::FontFont)->trigger();
     QVERIFY(f.textOf(0).bold);
     QVERIFY(f.textOf(0).italic);
     QCOMPARE(f.textOf(0).size, 10);
@@ -354,6 +367,133 @@ void TestRichActions::dialogActionsWriteBack()
     };
     f.actions.action(RichActions::ParaParagraph)->trigger();
     QCOMPARE(f.edit->page().items(), before);
+}
+
+void TestRichActions::pageBackgroundActions_data()
+{
+    QTest::addColumn<QColor>("chosen");     // the colour "Background Color..." is given
+    QTest::addColumn<bool>("pictureFile");  // "Background..." chooses a picture file
+    QTest::addColumn<int>("style");
+    QTest::newRow("white stays white") << QColor(Qt::white) << false << 0;
+    QTest::newRow("a colour") << QColor(0xe0, 0xf0, 0xff) << false << 0;
+    QTest::newRow("picture stretched over white") << QColor(Qt::white) << true << int(RichBackground::Stretched);
+    QTest::newRow("picture tiled") << QColor(0x20, 0x20, 0x20) << true << int(RichBackground::Tiled);
+}
+
+void TestRichActions::pageBackgroundActions()
+{
+    QFETCH(QColor, chosen);
+    QFETCH(bool, pictureFile);
+    QFETCH(int, style);
+    Fixture f;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("paper.png");
+    QImage paper(8, 8, QImage::Format_RGB32);
+    paper.fill(QColor(0xcc, 0xbb, 0x99));
+    QVERIFY(paper.save(file));
+
+    f.actions.runDialog = [&](QDialog &d) {
+        if (auto *c = qobject_cast<QColorDialog *>(&d))
+            c->setCurrentColor(chosen);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::FormatBackColor)->trigger();
+    QCOMPARE(f.edit->page().backgroundColor(), chosen);
+    QVERIFY(f.edit->document()->isModified());
+
+    // "Background...": the picture comes through the file chooser, the colour stays.
+    f.actions.runDialog = [&](QDialog &d) {
+        if (auto *files = qobject_cast<QFileDialog *>(&d)) {
+            files->selectFile(file);
+            return int(QDialog::Accepted);
+        }
+        auto *b = qobject_cast<RichBackgroundDialog *>(&d);
+        if (!b)
+            return int(QDialog::Rejected);
+        if (pictureFile)
+            b->findChild<QPushButton *>("choosePicture")->click();
+        b->findChild<QComboBox *>("style")->setCurrentIndex(style);
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::FormatBackground)->trigger();
+    const RichBackground bg = f.edit->page().background();
+    QCOMPARE(bg.color, chosen);
+    QCOMPARE(bg.image.isNull(), !pictureFile);
+    if (pictureFile) {
+        QCOMPARE(bg.image.pixel(3, 3), paper.pixel(3, 3));
+        QCOMPARE(int(bg.style), style);
+    }
+    // Saved and reopened in another editor, with the picture on screen.
+    QByteArray content;
+    QString styleText;
+    f.edit->storePage(content, styleText);
+    RichEdit other;
+    other.resize(900, 600);
+    other.loadPage(content, styleText);
+    QCOMPARE(other.page().background(), bg);
+    QCOMPARE(other.pageColor(), chosen);
+    const QImage shot = other.viewport()->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(2, shot.height() - 3)), pictureFile ? QColor(0xcc, 0xbb, 0x99) : chosen);
+
+    // "Remove Picture" and "None" clear it again.
+    f.actions.runDialog = [](QDialog &d) {
+        if (auto *b = qobject_cast<RichBackgroundDialog *>(&d)) {
+            RichBackground none = b->background();
+            none.color = QColor();
+            b->setBackground(none);
+            b->findChild<QPushButton *>("removePicture")->click();
+        }
+        return int(QDialog::Accepted);
+    };
+    f.actions.action(RichActions::FormatBackground)->trigger();
+    QVERIFY(f.edit->page().background().isEmpty());
+}
+
+void TestRichActions::tableColumnWidths_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("all set") << QList<int>{20, 30, 50} << true;
+    QTest::newRow("one left to share") << QList<int>{60, 0, 25} << true;
+    QTest::newRow("even again") << QList<int>{0, 0, 0} << true;
+    QTest::newRow("over 100 %") << QList<int>{60, 30, 20} << false;
+}
+
+void TestRichActions::tableColumnWidths()
+{
+    QFETCH(QList<int>, widths);
+    QFETCH(bool, accepted);
+    Fixture f;
+    RichTableFormat start;
+    start.columnWidths = {10, 10, 10};
+    f.edit->insertTable(2, 3, start);
+    bool okEnabled = false;
+    f.actions.runDialog = [&](QDialog &d) {
+        auto *view = d.findChild<QTableView *>("columnWidths");
+        QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        if (view->model()->rowCount() != 3)
+            return int(QDialog::Rejected);
+        for (int c = 0; c < 3; ++c)
+            if (view->model()->index(c, 0).data().toInt() != 10)
+                return int(QDialog::Rejected);
+        for (int c = 0; c < 3; ++c)
+            view->model()->setData(view->model()->index(c, 0), widths[c]);
+        okEnabled = d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled();
+        return int(okEnabled ? QDialog::Accepted : QDialog::Rejected);
+    };
+    f.actions.action(RichActions::TableProperties)->trigger();
+    QCOMPARE(okEnabled, accepted);
+    const RichItemList items = f.edit->page().items();
+    const auto table = std::find_if(items.begin(), items.end(), [](const RichItem &i) { return i.isTable(); });
+    QVERIFY(table != items.end());
+    const QList<int> expected = !accepted ? QList<int>{10, 10, 10} : widths == QList<int>{0, 0, 0} ? QList<int>() : widths;
+    QCOMPARE(table->tableFormat.columnWidths, expected);
+    // Stored and read back; the layout gives the columns those shares.
+    RichPage back;
+    back.load(f.edit->page().content(), f.edit->page().styleText());
+    const RichItemList again = back.items();
+    const auto t2 = std::find_if(again.begin(), again.end(), [](const RichItem &i) { return i.isTable(); });
+    QCOMPARE(t2->tableFormat.columnWidths, expected);
 }
 
 void TestRichActions::findAndReplace()

@@ -312,6 +312,16 @@ void TestRichEdit::listsRestartAndStaySeparate()
     e.storePage(content, style);
     reopened.load(content, style);
     QCOMPARE(markers(reopened), (QStringList{"1.", "2.", "", "3.", "4."}));
+    // Backspace at the start of "D" takes it out of the list without leaving an
+    // indent behind that saving would drop; undo puts it back.
+    QTextCursor d(e.document()->findBlockByNumber(4));
+    e.setTextCursor(d);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QCOMPARE(markers(e.page()), (QStringList{"1.", "2.", "", "3.", ""}));
+    QCOMPARE(e.document()->findBlockByNumber(4).blockFormat().indent(), 0);
+    QCOMPARE(e.document()->findBlockByNumber(4).text(), QString("D"));
+    e.undo();
+    QCOMPARE(markers(e.page()), (QStringList{"1.", "2.", "", "3.", "4."}));
 }
 
 void TestRichEdit::storingKeepsCaretAndUndo()

@@ -1,4 +1,5 @@
 #include "RichActions.h"
+#include "RichBackgroundDialog.h"
 #include "RichBorderDialog.h"
 #include "RichChoiceDialog.h"
 #include "RichEdit.h"
@@ -6,6 +7,7 @@
 #include "RichFontDialog.h"
 #include "RichHyperlinkDialog.h"
 #include "RichPage.h"
+#include "RichPageLayout.h"
 #include "RichPageSetupDialog.h"
 #include "RichParagraphDialog.h"
 #include "RichRuler.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QPainter>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -31,6 +34,7 @@ private slots:
     void initTestCase();
     void editor();
     void dialogs();
+    void background();
 
 private:
     void save(QWidget &w, const QString &name);
@@ -259,6 +263,10 @@ void TestRichKitScreenshots::dialogs()
     RichTableDialog insert(RichTableDialog::Insert);
     save(insert, "richkit_dialog_insert_table.png");
     RichTableDialog props(RichTableDialog::Properties);
+    props.setSize(2, 4);
+    RichTableFormat widths;
+    widths.columnWidths = {30, 0, 25, 15};
+    props.setFormat(widths);
     props.setCellValues(QColor(0xdd, 0xe6, 0xf2), CellVAlign::Middle);
     save(props, "richkit_dialog_table_properties.png");
     RichHyperlinkDialog link;
@@ -276,6 +284,59 @@ void TestRichKitScreenshots::dialogs()
     save(setup, "richkit_dialog_page_setup.png");
     RichChoiceDialog paste("Paste Special", "&As:", {"Rich text with its styles", "Formatted text (HTML)", "Unformatted text"});
     save(paste, "richkit_dialog_paste_special.png");
+}
+
+// A light paper texture: a soft speckle on warm white, seamless when tiled.
+static QImage paperTile()
+{
+    QImage img(64, 64, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 28) - 8;
+            img.setPixel(x, y, qRgb(250 + n / 3, 246 + n / 2, 236 + n / 2));
+        }
+    return img;
+}
+
+void TestRichKitScreenshots::background()
+{
+    RichEdit edit;
+    edit.resize(1000, 700);
+    writeSample(edit.page());
+    edit.pageReset();
+    RichBackground bg;
+    bg.color = QColor(0xf4, 0xf1, 0xe8);
+    bg.image = paperTile();
+    edit.setPageBackground(bg);
+    save(edit, "richkit_editor_background.png");
+
+    // The first printed page (A4 at 96 dpi, 20 mm margins) on the same background.
+    const qreal mm = 96.0 / 25.4;
+    const QSizeF paper(210 * mm, 297 * mm);
+    const RichPageLayout layout(edit.page(), QSizeF(paper.width() - 40 * mm, paper.height() - 40 * mm));
+    QImage sheet(paper.toSize(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        layout.drawBackground(p, QRectF(QPointF(0, 0), paper));
+        p.translate(20 * mm, 20 * mm);
+        layout.drawPage(p, 0);
+    }
+    QVERIFY(sheet.save(m_dir + "/richkit_print_background.png"));
+
+    RichBackgroundDialog dialog;
+    bg.style = RichBackground::Tiled;
+    dialog.setBackground(bg);
+    save(dialog, "richkit_dialog_background.png");
+    QImage logo(120, 60, QImage::Format_ARGB32);
+    logo.fill(QColor(0x2f, 0x5c, 0x96, 60));
+    bg.image = logo;
+    bg.style = RichBackground::Centered;
+    bg.color = QColor();
+    dialog.setBackground(bg);
+    save(dialog, "richkit_dialog_background_centered.png");
 }
 
 QTEST_MAIN(TestRichKitScreenshots)

@@ -4,14 +4,18 @@
 #include "RichFormats.h"
 #include "RichHtmlWriter.h"
 #include "RichImport.h"
+#include "RichListNumbering.h"
 #include "RichPage.h"
+#include "RichPageLayout.h"
 #include "RichPageRenderer.h"
 #include "RichRtfWriter.h"
 #include "RichTextWriter.h"
 #include "SamplePage.h"
 #include "TDocStyles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,7 +36,12 @@ private slots:
     void noWrapFlag();
     void horizontalLine();
     void tableCellsAndColumns();
+    void pageBackground_data();
     void pageBackground();
+    void damagedBackgroundRefused_data();
+    void damagedBackgroundRefused();
+    void listIndents_data();
+    void listIndents();
     void olderContentStillReads();
     void styleNamesUniqueWithoutCase();
     void loadFromIniKeepsStandardMark();
@@ -198,18 +207,165 @@ void TestRichPageLayer::tableCellsAndColumns()
     QVERIFY(rtf.contains("\\cellx4819"));       // half of 9638 twips
 }
 
+// A 2 x 2 picture of four colours, so tiling and placement show in single pixels.
+static QImage checker()
+{
+    QImage img(2, 2, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(1, 0, qRgb(0, 255, 0));
+    img.setPixel(0, 1, qRgb(0, 0, 255));
+    img.setPixel(1, 1, qRgb(255, 255, 0));
+    return img;
+}
+
+void TestRichPageLayer::pageBackground_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QString>("html");      // in the body tag
+    QTest::addColumn<QByteArray>("rtf");    // in the background shape; empty: no shape
+    const int tiled = RichBackground::Tiled, stretched = RichBackground::Stretched;
+    QTest::newRow("none") << QColor() << false << tiled << true << "<body>" << QByteArray();
+    QTest::newRow("white is a colour") << QColor(Qt::white) << false << tiled << true
+                                       << "<body style=\"background-color: #ffffff\">" << QByteArray("{\\sv 16777215}");
+    QTest::newRow("colour") << QColor(0xff, 0xf8, 0xe0) << false << tiled << true
+                            << "<body style=\"background-color: #fff8e0\">" << QByteArray("{\\sv 14743807}");
+    QTest::newRow("tiled picture") << QColor() << true << tiled << true << "background-image: url(data:image/png;base64,"
+                                   << QByteArray("{\\sn fillType}{\\sv 2}");
+    QTest::newRow("stretched picture on a colour") << QColor(Qt::gray) << true << stretched << true
+                                                   << "background-size: 100% 100%" << QByteArray("{\\sn fillType}{\\sv 3}");
+    QTest::newRow("centred picture") << QColor() << true << int(RichBackground::Centered) << true
+                                     << "background-position: center" << QByteArray("\\pngblip");
+    QTest::newRow("top left picture") << QColor() << true << int(RichBackground::TopLeft) << true
+                                      << "background-repeat: no-repeat" << QByteArray("\\pngblip");
+    QTest::newRow("background without text") << QColor(0x10, 0x20, 0x30) << true << tiled << false << "#102030"
+                                              << QByteArray("fillBlip");
+}
+
 void TestRichPageLayer::pageBackground()
 {
+    QFETCH(QColor, color);
+    QFETCH(bool, picture);
+    QFETCH(int, style);
+    QFETCH(bool, text);
+    QFETCH(QString, html);
+    QFETCH(QByteArray, rtf);
+    RichBackground bg;
+    bg.color = color;
+    if (picture)
+        bg.image = checker();
+    bg.style = RichBackground::Style(style);
     RichPage page;
-    page.setItems({RichItem::textItem("text", 0, true)});
-    page.setBackgroundColor(QColor(0xff, 0xf8, 0xe0));
+    if (text)
+        page.setItems({RichItem::textItem("text", 0, true)});
+    page.setBackground(bg);
+
+    // Stored and read back as it was; a page with only a background is not empty.
+    QVERIFY(!page.content().isEmpty());
     RichPage back;
     back.load(page.content(), page.styleText());
-    QCOMPARE(back.backgroundColor(), QColor(0xff, 0xf8, 0xe0));
-    QVERIFY(RichHtmlWriter::toHtml(page).contains("<body style=\"background-color: #fff8e0\">"));
-    QVERIFY(RichRtfWriter::toRtf(page).contains("\\background"));
-    back.load(EncodeRichItems({RichItem::textItem("t", 0, true)}), QString());
-    QVERIFY(!back.backgroundColor().isValid());
+    QCOMPARE(back.background(), bg);
+    QCOMPARE(back.content(), page.content());
+    QByteArray content;
+    QString styleText;
+    page.compactStoredForm(content, styleText);
+    QCOMPARE(content, page.content());
+
+    const QString body = RichHtmlWriter::toHtml(page).section("</head>", 1).section('\n', 1, 1);
+    QVERIFY2(body.contains(html), qPrintable(body.left(200)));
+    const QByteArray r = RichRtfWriter::toRtf(page);
+    QCOMPARE(r.contains("\\background"), !rtf.isEmpty());
+    if (!rtf.isEmpty())
+        QVERIFY2(r.contains(rtf), r.constData());
+
+    // Rendered and printed on the background: the picture's top left pixel (red) at
+    // the page corner when it is tiled or at the top left, else the colour or white.
+    const QRgb expected = picture && (style == RichBackground::Tiled || style == RichBackground::TopLeft)
+                              ? qRgb(255, 0, 0)
+                              : color.isValid() && !(picture && style == RichBackground::Stretched) ? color.rgb()
+                                                                                                      : qRgb(255, 255, 255);
+    if (!(picture && style == RichBackground::Stretched)) {
+        QCOMPARE(RichPageRenderer::renderImage(page, 200).pixel(0, 0), expected);
+        const RichPageLayout layout(page, QSizeF(200, 300));
+        QImage sheet(240, 340, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter p(&sheet);
+        layout.drawBackground(p, sheet.rect());
+        p.end();
+        QCOMPARE(sheet.pixel(0, 0), expected);
+        if (picture && style == RichBackground::Tiled)
+            QCOMPARE(sheet.pixel(101, 100), qRgb(0, 255, 0));   // tiles repeat over the sheet
+        if (picture && style == RichBackground::TopLeft)
+            QCOMPARE(sheet.pixel(101, 100), color.isValid() ? color.rgb() : qRgb(255, 255, 255));
+    }
+}
+
+void TestRichPageLayer::damagedBackgroundRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("unknown layout") << QByteArray("TarnwellPage 1\nbackground -\nbackpicture wobbly\npng iVBORw0KGgo=\npara 0\ntext 0 \"t\"\n");
+    QTest::newRow("no picture data") << QByteArray("TarnwellPage 1\nbackground -\nbackpicture tiled\npara 0\ntext 0 \"t\"\n");
+    QTest::newRow("not Base64") << QByteArray("TarnwellPage 1\nbackpicture tiled\npng ***\npara 0\n");
+    QTest::newRow("not a picture") << QByteArray("TarnwellPage 1\nbackpicture tiled\npng aGVsbG8=\npara 0\n");
+}
+
+void TestRichPageLayer::damagedBackgroundRefused()
+{
+    QFETCH(QByteArray, content);
+    RichPage page;
+    page.setItems({RichItem::textItem("kept", 0, true)});
+    QVERIFY_THROWS_EXCEPTION(AppError, page.load(content, QString()));
+    QVERIFY_THROWS_EXCEPTION(AppError, DecodeRichItems(content));
+}
+
+void TestRichPageLayer::listIndents_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("indent");
+    QTest::newRow("level 1 at 24") << 0 << 24;
+    QTest::newRow("level 1 at 40") << 0 << 40;
+    QTest::newRow("level 2 at 30") << 1 << 30;
+    QTest::newRow("level 3 at 12") << 2 << 12;
+    QTest::newRow("level 2 at 0") << 1 << 0;
+}
+
+void TestRichPageLayer::listIndents()
+{
+    QFETCH(int, level);
+    QFETCH(int, indent);
+    RichStyleSheet s;
+    ListStyle ls = ListStyle::numbering();
+    while (ls.levels.size() <= level)
+        ls.levels << ls.levels.last();
+    for (int i = 0; i < ls.levels.size(); ++i)
+        ls.levels[i].indent = i == level ? indent : 99;
+    s.listStyles << ls;
+    ParaStyle ps;
+    ps.leftIndent = 10;
+    s.paraStyles[0] = ps;
+    RichPage page;
+    page.setStyles(s);
+    RichItem link = RichItem::textItem("item", 0);
+    link.href = "https://example.org";
+    page.setItems({RichItem::listMarker(0, level), link});
+    const int expected = 10 + RichListNumbering::indent(ls.levels[level], level);
+
+    // On screen: the paragraph's text starts there (from the document margin).
+    QTextDocument *doc = page.document();
+    doc->setTextWidth(600);
+    const QTextBlock b = doc->begin();
+    QVERIFY(b.textList());
+    const qreal x = doc->documentLayout()->blockBoundingRect(b).left() + b.layout()->lineAt(0).x() - doc->documentMargin();
+    QCOMPARE(qRound(x), expected);
+    // In print: the link lands there on the laid-out page (no margin of its own).
+    const RichPageLayout layout(page, QSizeF(600, 800));
+    QCOMPARE(layout.links().size(), 1);
+    QCOMPARE(qRound(layout.links().first().rect.left()), expected);
+    // And every export says the same.
+    QVERIFY(RichHtmlWriter::toHtml(page).contains(QString("margin-left: %1px").arg(expected)));
+    QVERIFY(RichRtfWriter::toRtf(page).contains("\\li" + QByteArray::number(expected * 15)));
 }
 
 void TestRichPageLayer::olderContentStillReads()

@@ -5,6 +5,7 @@
 #include "RichChoiceDialog.h"
 #include "RichEdit.h"
 #include "RichFindDialog.h"
+#include "RichBackgroundDialog.h"
 #include "RichFontDialog.h"
 #include "RichFormats.h"
 #include "RichHyperlinkDialog.h"
@@ -159,6 +160,12 @@ RichTableFormat richTableFormat(const QTextTable *t)
     tf.cellSpacing = int(f.cellSpacing());
     tf.widthPercent = f.width().type() == QTextLength::PercentageLength ? int(f.width().rawValue()) : 0;
     tf.background = f.background().style() == Qt::NoBrush ? QColor() : f.background().color();
+    const QList<QTextLength> widths = f.columnWidthConstraints();
+    if (widths.size() == t->columns())
+        for (const QTextLength &w : widths)
+            tf.columnWidths << (w.type() == QTextLength::PercentageLength ? qRound(w.rawValue()) : 0);
+    if (std::all_of(tf.columnWidths.begin(), tf.columnWidths.end(), [](int w) { return w == 0; }))
+        tf.columnWidths.clear();
     return tf;
 }
 
@@ -175,6 +182,11 @@ void applyTableFormat(QTextTable *t, const RichTableFormat &tf)
         f.setBackground(tf.background);
     else
         f.clearBackground();
+    QList<QTextLength> widths;
+    if (tf.columnWidths.size() == t->columns())
+        for (int w : tf.columnWidths)
+            widths << (w > 0 ? QTextLength(QTextLength::PercentageLength, w) : QTextLength());
+    f.setColumnWidthConstraints(widths);
     t->setFormat(f);
 }
 
@@ -233,8 +245,10 @@ void RichActions::createActions()
     make(EditRemovePageBreak, tr("Re&move Page Break"));
     make(EditSelectAll, tr("Select &All"), QKeySequence::SelectAll);
 
-    make(FontFonts, tr("&Font..."), QKeySequence(QStringLiteral("Ctrl+D")));
-    make(FontFont, tr("Font &Name and Size..."));
+    // "Fonts..." is the platform's standard font dialog (family, style, size, effects);
+    // "Font..." the kit's own, with every value a text style holds.
+    make(FontFonts, tr("Fo&nts..."));
+    make(FontFont, tr("&Font..."), QKeySequence(QStringLiteral("Ctrl+D")));
     make(FontBold, tr("&Bold"), QKeySequence::Bold, true);
     make(FontItalic, tr("&Italic"), QKeySequence::Italic, true);
     make(FontUnderline, tr("&Underline"), QKeySequence::Underline, true);
@@ -316,7 +330,7 @@ void RichActions::createActions()
     for (Id id : {EditCut, EditCopy, EditPaste, EditPasteSpecial})
         m_contextMenu->addAction(m_actions[id]);
     m_contextMenu->addSeparator();
-    for (Id id : {FontFonts, ParaParagraph, ParaBulletsNumbering, InsertHyperlink})
+    for (Id id : {FontFont, ParaParagraph, ParaBulletsNumbering, InsertHyperlink})
         m_contextMenu->addAction(m_actions[id]);
     m_contextMenu->addSeparator();
     QMenu *tableMenu = m_contextMenu->addMenu(RichIcons::icon(TableInsert), tr("&Table"));
@@ -611,6 +625,27 @@ QString RichActions::chooseFile(const QString &caption, const QString &filter, b
     return name;
 }
 
+QString RichActions::pictureFilter()
+{
+    return tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)");
+}
+
+QImage RichActions::readPicture(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QImageReader reader(name);
+    // Pictures far beyond any screen are refused rather than exhausting memory.
+    if (reader.size().isValid() && qint64(reader.size().width()) * reader.size().height() > 100'000'000) {
+        ShowProblem(tr("The picture \"%1\" is too large.").arg(name));
+        return {};
+    }
+    const QImage img = reader.read();
+    if (img.isNull())
+        ShowProblem(tr("The picture \"%1\" cannot be read: %2").arg(name, reader.errorString()));
+    return img;
+}
+
 void RichActions::trigger(Id id)
 {
     if (!m_editor)
@@ -894,7 +929,7 @@ void RichActions::fontAction(Id id)
     };
     const TextStyle current = e->page().styles().textStyle(e->currentTextStyle());
     switch (id) {
-    case FontFonts: {
+    case FontFont: {
         RichFontDialog d(m_dialogParent);
         d.setValues(TextStyleValues::of(styles()));
         if (run(d)) {
@@ -903,10 +938,12 @@ void RichActions::fontAction(Id id)
         }
         break;
     }
-    case FontFont: {
+    case FontFonts: {
         QFont f(current.fontName, current.size);
         f.setBold(current.bold);
         f.setItalic(current.italic);
+        f.setUnderline(current.underline);
+        f.setStrikeOut(current.strikeOut);
         QFontDialog d(f, m_dialogParent);
         d.setOption(QFontDialog::DontUseNativeDialog);
         if (run(d)) {
@@ -917,6 +954,8 @@ void RichActions::fontAction(Id id)
                     s.size = chosen.pointSize();
                 s.bold = chosen.bold();
                 s.italic = chosen.italic();
+                s.underline = chosen.underline();
+                s.strikeOut = chosen.strikeOut();
             });
         }
         break;
@@ -1085,16 +1124,27 @@ void RichActions::formatAction(Id id)
 {
     RichEdit *e = m_editor;
     switch (id) {
-    case FormatBackground:
+    case FormatBackground: {
+        RichBackgroundDialog d(m_dialogParent);
+        d.setBackground(e->page().background());
+        connect(&d, &RichBackgroundDialog::pictureRequested, &d, [this, &d] {
+            const QImage img = readPicture(chooseFile(tr("Background Picture"), pictureFilter(), false));
+            if (!img.isNull())
+                d.setPicture(img);
+        });
+        if (run(d))
+            e->setPageBackground(d.background());
+        break;
+    }
     case FormatBackColor: {
+        // White is a colour of its own here; "Background..." offers "None".
         QColorDialog d(e->pageColor().isValid() ? e->pageColor() : QColor(Qt::white), m_dialogParent);
         d.setWindowTitle(tr("Background Color"));
         d.setOption(QColorDialog::DontUseNativeDialog);
         if (run(d)) {
-            const QColor c = d.currentColor() == QColor(Qt::white) ? QColor() : d.currentColor();
-            e->page().setBackgroundColor(c);
-            e->setPageColor(c);
-            e->document()->setModified(true);
+            RichBackground b = e->page().background();
+            b.color = d.currentColor();
+            e->setPageBackground(b);
         }
         break;
     }
@@ -1185,20 +1235,10 @@ void RichActions::insertAction(Id id)
         break;
     }
     case InsertPicture: {
-        const QString name = chooseFile(tr("Insert Picture"), tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)"), false);
-        if (name.isEmpty())
+        const QString name = chooseFile(tr("Insert Picture"), pictureFilter(), false);
+        const QImage img = readPicture(name);
+        if (img.isNull())
             return;
-        QImageReader reader(name);
-        // Pictures far beyond any screen are refused rather than exhausting memory.
-        if (reader.size().isValid() && qint64(reader.size().width()) * reader.size().height() > 100'000'000) {
-            ShowProblem(tr("The picture \"%1\" is too large.").arg(name));
-            return;
-        }
-        const QImage img = reader.read();
-        if (img.isNull()) {
-            ShowProblem(tr("The picture \"%1\" cannot be read: %2").arg(name, reader.errorString()));
-            return;
-        }
         e->insertPicture(img, QFileInfo(name).fileName());
         break;
     }
@@ -1348,6 +1388,7 @@ void RichActions::tableAction(Id id)
     case TableMergeCells: t->mergeCells(r.row, r.col, r.rows, r.cols); break;
     case TableProperties: {
         RichTableDialog d(RichTableDialog::Properties, m_dialogParent);
+        d.setSize(t->rows(), t->columns());
         d.setFormat(richTableFormat(t));
         std::optional<QColor> bg;
         std::optional<CellVAlign> va;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QKeySequence>
 #include <QObject>
 #include <QPageLayout>
@@ -99,6 +100,9 @@ private:
     void trigger(Id id);
     bool run(QDialog &dialog);
     QString chooseFile(const QString &caption, const QString &filter, bool save);
+    static QString pictureFilter();
+    // The picture in a file (null, after a message, when it cannot or should not be read).
+    QImage readPicture(const QString &name);
     void updateFontBoxes();
 
     // The action bodies, by group.

@@ -51,6 +51,14 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_page(std::make_unique
         if (removed > 0 || added > 1)
             m_page->updateParagraphBoxes();
     });
+    // A picture that stays with the window cannot be scrolled by copying pixels.
+    auto fixedBackground = [this] {
+        const RichBackground &b = m_page->background();
+        if (!b.image.isNull() && (b.style == RichBackground::Stretched || b.style == RichBackground::Centered))
+            viewport()->update();
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, fixedBackground);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, fixedBackground);
     updatePageGeometry();
 }
 
@@ -364,6 +372,16 @@ void RichEdit::keyPressEvent(QKeyEvent *event)
         c.endEditBlock();
         return;
     }
+    if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier) && !isReadOnly()) {
+        // Backspace at the start of a list paragraph ends its list membership. Qt's own
+        // handling would keep the list's indent as a block indent the page never stores.
+        QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.atBlockStart() && c.currentList()) {
+            m_page->removeList(c);
+            emit stateChanged();
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
 }
 
@@ -541,6 +559,14 @@ void RichEdit::setPageColor(const QColor &color)
     viewport()->update();
 }
 
+void RichEdit::setPageBackground(const RichBackground &background)
+{
+    m_page->setBackground(background);
+    setPageColor(background.color);
+    document()->setModified(true);
+    emit stateChanged();
+}
+
 void RichEdit::paintEvent(QPaintEvent *event)
 {
     {
@@ -548,6 +574,17 @@ void RichEdit::paintEvent(QPaintEvent *event)
         const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         p.translate(offset);
         const QRectF clip = QRectF(event->rect()).translated(-offset);
+        const RichBackground &back = m_page->background();
+        if (!back.image.isNull()) {
+            // The colour is the viewport's own; the picture goes over it, tiles scrolling
+            // with the text and a stretched or centred picture staying with the window.
+            p.save();
+            p.setClipRect(clip);
+            RichBackground picture = back;
+            picture.color = QColor();
+            picture.paint(p, QRectF(viewport()->rect()).translated(-offset), QPointF(0, 0));
+            p.restore();
+        }
         RichPageRenderer::drawParagraphBoxes(p, *document(), m_page->styles(), clip);
         RichPageRenderer::drawListMarkers(p, *document(), m_page->styles(), clip);
         if (m_showGridLines)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RichBackground.h"
 #include "RichItem.h"
 
 #include <QTextEdit>
@@ -80,6 +81,9 @@ public:
     // The page's background colour on screen (invalid: white).
     void setPageColor(const QColor &color);
     QColor pageColor() const { return m_pageColor; }
+    // Gives the page a new background (colour and picture) as an edit: shown at once,
+    // the document counts as modified.
+    void setPageBackground(const RichBackground &background);
 
     // Page geometry on screen, pixels: the page is this wide with these margins.
     static constexpr int PageWidth = 794;       // A4
