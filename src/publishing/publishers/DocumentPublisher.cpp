@@ -60,7 +60,7 @@ struct AssembledPage
     QString title;
     RichItemList items;
     RichStyleSheet styles;
-    QColor background;
+    RichBackground background;
 };
 
 // Picture files of a document's website: one "images" folder for all topic pages,
@@ -313,7 +313,7 @@ AssembledPage Publisher::Assemble(const TDocTopicRecord &record)
     RichStyleSheet sheet;
     sheet.clear();
     RichItemList items;
-    QColor background;
+    RichBackground background;
     try {
         if (!record.style.trimmed().isEmpty())
             sheet.fromStyleText(record.style);
@@ -333,7 +333,7 @@ AssembledPage Publisher::Assemble(const TDocTopicRecord &record)
         ApplyPageTemplate(page, *m_template, topic);
         items = page.items();
         result.styles = page.styles();
-        result.background = m_template->backgroundColor();
+        result.background = m_template->background();
     } else {
         result.styles = sheet;
         result.background = background;
@@ -356,7 +356,7 @@ void Publisher::WriteHtmlPage(const AssembledPage &assembled)
     RichPage page;
     page.setStyles(assembled.styles);
     page.setItems(assembled.items);
-    page.setBackgroundColor(assembled.background);
+    page.setBackground(assembled.background);
     HtmlExportOptions options;
     options.title = assembled.title;
     options.picture = [this](const RichItem &picture, int) { return m_pictures->target(picture); };
