@@ -198,6 +198,7 @@ private:
         m_numbered = listNo == 1;
         m_items.push_back(marker);
         RichItemList runs = inlineRuns(text, Normal);
+        runs.front().paraStart = false; // the text continues the marker's paragraph
         m_items.insert(m_items.end(), runs.begin(), runs.end());
     }
 
