@@ -156,7 +156,8 @@ void TestPublishCommand::sampleSiteIsBrowsable()
             for (const QString &line : QString::fromUtf8(p.readAllStandardError()).split('\n'))
                 if (line.contains(": HTML parser error") && !line.contains("Tag footer invalid")
                     && !line.contains("Tag nav invalid") && !line.contains("Tag section invalid")
-                    && !line.contains("Tag main invalid") && !line.contains("Tag header invalid"))
+                    && !line.contains("Tag main invalid") && !line.contains("Tag header invalid")
+                    && !line.contains("Tag details invalid") && !line.contains("Tag summary invalid"))
                     problems.append(line);
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         }
