@@ -16,7 +16,9 @@ void TSelection::setState(TWorkflowObject *object, int state)
 
 void TSelection::Add(TWorkflowObject *object)
 {
-    if (!object || m_items.contains(object))
+    // SelectState is 0 exactly for objects outside the selection, which saves a
+    // search of the list when thousands are added.
+    if (!object || object->SelectState() != 0)
         return;
     m_items.append(object);
     if (!m_primary) {
@@ -55,7 +57,7 @@ void TSelection::SetPrimary(TWorkflowObject *object)
         return;
     if (m_primary)
         setState(m_primary, m_items.contains(m_primary) ? 1 : 0);
-    if (!m_items.contains(object))
+    if (object->SelectState() == 0)
         m_items.append(object);
     m_primary = object;
     setState(object, 2);
@@ -82,6 +84,8 @@ void TSelection::EnsurePrimaryVisible()
     if (!m_primary || !m_engine || !m_engine->Host())
         return;
     const Workflow::Rect r = m_primary->GetBounds(true);
+    // The view scrolls in model units; the screen offset shrinks or grows with the zoom.
     if (!r.inside(m_engine->Host()->VisibleArea()))
-        m_engine->Host()->ScrollBy(r.left, r.top);
+        m_engine->Host()->ScrollBy(Workflow::RoundEven(r.left / m_engine->Zoom()),
+                                   Workflow::RoundEven(r.top / m_engine->Zoom()));
 }

@@ -24,4 +24,7 @@ public:
     virtual void ScrollBy(int dx, int dy) = 0;
     // The visible part of the view in screen coordinates.
     virtual Workflow::Rect VisibleArea() const = 0;
+    // Marks a screen rectangle for repainting; Repaint paints what was marked.
+    virtual void Invalidate(const Workflow::Rect &) {}
+    virtual void Repaint() {}
 };

@@ -38,4 +38,6 @@ public:
     // The project's files were read again (TProject::ReloadStore): every item is a
     // new object. Pages find their item again by uid; pages whose item is gone close.
     virtual void ItemsReloaded() {}
+    // The project's document styles changed: open document pages merge them again.
+    virtual void RefreshDocumentEditors() {}
 };

@@ -68,6 +68,9 @@ void TStructure::BuildTree()
     TStructNode *reviews = addCollection(p.CodeReviews.get(), development);
     TStructNode *issues = addCollection(p.IssueLists.get(), development);
     TStructNode *documentation = addCollection(p.Documentation.get(), root);
+    // Last, so the pre-order indexes ".tree" keeps for the nodes above stay valid.
+    TStructNode *procedures = addCollection(p.Procedures.get(), root);
+    TStructNode *packages = addCollection(p.Packages.get(), root);
 
     p.Folders->AddToTree(*this);
 
@@ -81,6 +84,8 @@ void TStructure::BuildTree()
     p.CodeReviews->AddToTree(reviews, *this);
     p.IssueLists->AddToTree(issues, *this);
     p.Documentation->AddToTree(documentation, *this);
+    p.Procedures->AddToTree(procedures, *this);
+    p.Packages->AddToTree(packages, *this);
 
     m_building = false;
     endResetModel();

@@ -42,11 +42,12 @@ private slots:
         QCOMPARE(s.RootCount(), 1);
         const TStructNode *rootNode = s.RootNode(0);
         QCOMPARE(rootNode->Caption, QStringLiteral("Alpha"));
-        QCOMPARE(childCaptions(rootNode), QStringList({"Participants", "Milestones", "Roadmaps", "Tasks & Jobs", "Development", "Documentation"}));
+        QCOMPARE(childCaptions(rootNode), QStringList({"Participants", "Milestones", "Roadmaps", "Tasks & Jobs", "Development", "Documentation",
+                                                          "Procedures", "Packages"}));
         QCOMPARE(childCaptions(rootNode->Children[1].get()), QStringList({"Public", "Internal"}));
         QCOMPARE(childCaptions(rootNode->Children[4].get()), QStringList({"Specification", "Code Resources", "Code Reviews", "Issues"}));
         // With the root as source folder, Code Resources lists ".tws", its "Files" and ".gitignore".
-        QCOMPARE(s.NodeCount(), 16);
+        QCOMPARE(s.NodeCount(), 18);
 
         const QModelIndex rootIndex = s.index(0, 0);
         QCOMPARE(s.data(rootIndex, TStructure::BoldRole).toBool(), true);
@@ -69,7 +70,7 @@ private slots:
         QAbstractItemModelTester tester(p.Structure.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(p.OpenProject(root));
         TStructure &s = *p.Structure;
-        QCOMPARE(s.NodeCount(), 24);
+        QCOMPARE(s.NodeCount(), 28);
         const TMilestone *m1 = p.Milestones->Milestone(0);
         const TStructNode *m1Node = s.FindNode(m1);
         QCOMPARE(m1Node->Parent->Caption, QStringLiteral("Public"));
@@ -77,7 +78,13 @@ private slots:
         QCOMPARE(s.FindNode(p.Milestones->Milestone(1))->Parent->Caption, QStringLiteral("Internal"));
         QCOMPARE(s.FindNode(p.Roadmaps->Item(0))->Parent->Caption, QStringLiteral("Plans"));
         QCOMPARE(s.FindItemByUid(m1->SubMilestones->Item(0)->Uid()), m1->SubMilestones->Item(0));
-        QVERIFY(!s.FindItemByUid(p.Procedures->Item(0)->Uid())); // procedures have no node
+        // Procedures and packages hang below their collections, which come last, so
+        // the pre-order indexes ".tree" files keep for the other nodes stay valid.
+        QCOMPARE(s.FindItemByUid(p.Procedures->Item(0)->Uid()), p.Procedures->Item(0));
+        QCOMPARE(s.FindNode(p.Procedures->Item(0))->Parent->Caption, QStringLiteral("Procedures"));
+        QCOMPARE(s.FindNode(p.Packages->Item(0))->Parent->Caption, QStringLiteral("Packages"));
+        QCOMPARE(s.RootNode(0)->Children.back()->Caption, QStringLiteral("Packages"));
+        QCOMPARE(s.RootNode(0)->Children.at(s.RootNode(0)->Children.size() - 3)->Caption, QStringLiteral("Documentation"));
 
         const QModelIndex roadmap = s.IndexOfNode(s.FindNode(p.Roadmaps->Item(0)));
         QCOMPARE(s.data(roadmap, TStructure::StaticTextRole).toString(), QStringLiteral("1"));
@@ -207,7 +214,7 @@ private slots:
         focus(p, p.Milestones->Milestone(0));
         QVERIFY(s.DeleteFocused());
         QCOMPARE(p.Milestones->Count(), 1);
-        QCOMPARE(s.NodeCount(), 22);
+        QCOMPARE(s.NodeCount(), 26);
 
         p.SaveProject(true);
         QVERIFY(!readFile(p.StoreFolder + QStringLiteral("/folders.xml")).contains("Sprints"));
@@ -271,7 +278,7 @@ private slots:
         writeFile(q.StoreFolder + QStringLiteral("/.tree"), "<tree><item index=\"abc\"/><item index=\"9999\"/></tree>");
         TProject r;
         QVERIFY(r.OpenProject(root));
-        QCOMPARE(r.Structure->NodeCount(), 24);
+        QCOMPARE(r.Structure->NodeCount(), 28);
         QVERIFY(r.Structure->RootNode(0)->Expanded);
         QVERIFY(!r.Structure->FindNode(r.Roadmaps.get())->Expanded);
     }

@@ -44,8 +44,10 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_page(std::make_unique
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::updateCurrentStyles);
     connect(this, &QTextEdit::currentCharFormatChanged, this, &RichEdit::updateCurrentStyles);
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::stateChanged);
-    connect(this, &QTextEdit::undoAvailable, this, &RichEdit::stateChanged);
-    connect(this, &QTextEdit::redoAvailable, this, &RichEdit::stateChanged);
+    // Queued: these come in the middle of an edit, while the document is not yet in a
+    // state the actions may look at (a selection being removed hangs selectedText()).
+    connect(this, &QTextEdit::undoAvailable, this, &RichEdit::stateChanged, Qt::QueuedConnection);
+    connect(this, &QTextEdit::redoAvailable, this, &RichEdit::stateChanged, Qt::QueuedConnection);
     connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         // Splitting or joining paragraphs changes which boxes they share.
         if (removed > 0 || added > 1)

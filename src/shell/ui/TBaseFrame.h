@@ -41,6 +41,8 @@ public:
     virtual void SaveContent() = 0;
     // Called when the page becomes the active one.
     virtual void Activate() {}
+    // The project's document styles changed; pages that show rich text merge them.
+    virtual void SyncStyles() {}
 
     // Saves the content and tells whether the page is now clean: false when the
     // page declined to write (still loading, or the user refused to replace a file

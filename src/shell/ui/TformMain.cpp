@@ -483,6 +483,13 @@ int TformMain::FindEditorPage(const TBaseStructItem *item) const
     return -1;
 }
 
+void TformMain::RefreshDocumentEditors()
+{
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (TBaseFrame *f = EditorOfPage(i))
+            f->SyncStyles();
+}
+
 TBaseFrame *TformMain::EditorOfPage(int index) const
 {
     if (index < 0 || index >= m_pages->count())

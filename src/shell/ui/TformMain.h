@@ -84,6 +84,7 @@ public:
     bool MayOpenProject(const QString &folder) override;
     QList<QUuid> ModifiedEditorUids() const override;
     void ItemsReloaded() override;
+    void RefreshDocumentEditors() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

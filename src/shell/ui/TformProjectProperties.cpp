@@ -14,6 +14,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+TformProjectProperties::GlobalStylesEditor &globalStylesEditor()
+{
+    static TformProjectProperties::GlobalStylesEditor editor;
+    return editor;
+}
+} // namespace
+
+void TformProjectProperties::SetGlobalStylesEditor(GlobalStylesEditor editor)
+{
+    globalStylesEditor() = std::move(editor);
+}
+
 TformProjectProperties::TformProjectProperties(TProject *project, QWidget *parent)
     : QDialog(parent)
     , m_project(project)
@@ -43,6 +56,19 @@ TformProjectProperties::TformProjectProperties(TProject *project, QWidget *paren
     configForm->addWidget(m_sourcePath);
     configForm->addWidget(new QLabel(tr("Publish Path (relative to root directory, for example \"..\\doc\"):")));
     configForm->addWidget(m_publishPath);
+    configForm->addWidget(new QLabel(tr("Global Document Styles:")));
+    m_globalStyles = new QPushButton(tr("Setup global styles..."));
+    m_globalStyles->setObjectName(QStringLiteral("GlobalStyles"));
+    m_globalStyles->setAutoDefault(false);
+    m_globalStyles->setEnabled(bool(globalStylesEditor()));
+    connect(m_globalStyles, &QPushButton::clicked, this, [this] {
+        if (globalStylesEditor())
+            globalStylesEditor()(this, m_project);
+    });
+    auto *stylesRow = new QHBoxLayout;
+    stylesRow->addWidget(m_globalStyles);
+    stylesRow->addStretch(1);
+    configForm->addLayout(stylesRow);
     configForm->addStretch();
     m_tabs->addTab(configTab, tr("Configuration"));
 

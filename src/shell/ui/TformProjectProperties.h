@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QListWidget;
@@ -17,6 +18,11 @@ class TformProjectProperties : public QDialog
 public:
     explicit TformProjectProperties(TProject *project, QWidget *parent = nullptr);
 
+    // The global styles dialog, which the document editor installs; while none is
+    // installed "Setup global styles..." is disabled.
+    using GlobalStylesEditor = std::function<void(QWidget *parent, TProject *project)>;
+    static void SetGlobalStylesEditor(GlobalStylesEditor editor);
+
     // Writes the values into the project and saves ".project" and "publish.xml".
     void apply();
 
@@ -28,6 +34,7 @@ public:
     QPushButton *renameButton() const { return m_rename; }
     QPushButton *removeButton() const { return m_remove; }
     QTabWidget *tabs() const { return m_tabs; }
+    QPushButton *globalStylesButton() const { return m_globalStyles; }
 
 private:
     void updateOk();
@@ -47,4 +54,5 @@ private:
     QPushButton *m_rename;
     QPushButton *m_remove;
     QPushButton *m_ok;
+    QPushButton *m_globalStyles;
 };

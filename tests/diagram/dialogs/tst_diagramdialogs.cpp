@@ -1,0 +1,562 @@
+#include "DiagramFixtures.h"
+#include "IniFile.h"
+#include "ScriptedUserInteraction.h"
+#include "TSelection.h"
+#include "TUndoRedoClass.h"
+#include "TWorkflowDialogs.h"
+#include "TWorkflowOptions.h"
+#include "TWorkflowStyleManager.h"
+#include "TformWorkflowCustomProperties.h"
+#include "TformWorkflowEditStyle.h"
+#include "TformWorkflowEditText.h"
+#include "TformWorkflowFindMetadata.h"
+#include "TformWorkflowFindText.h"
+#include "TformWorkflowHyperlink.h"
+#include "TformWorkflowMetadata.h"
+#include "TformWorkflowOffset.h"
+#include "TformWorkflowPageSetup.h"
+#include "TformWorkflowPosition.h"
+#include "TformWorkflowPreferences.h"
+#include "TformWorkflowProtection.h"
+#include "TformWorkflowReplaceText.h"
+#include "TformWorkflowScale.h"
+#include "TformWorkflowSelectByName.h"
+#include "TformWorkflowShapeInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace DiagramFixtures;
+
+namespace {
+// Answers every modal dialog with fill, then OK (or Cancel when fill says no).
+struct ModalScript
+{
+    int runs = 0;
+    explicit ModalScript(std::function<bool(QDialog &)> fill)
+    {
+        TWorkflowDialogs::SetModalRunner([this, fill](QDialog &d) {
+            ++runs;
+            return fill(d) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    }
+    ~ModalScript() { TWorkflowDialogs::SetModalRunner({}); }
+};
+
+void saveShot(QWidget &w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(TW_BINARY_DIR "/screenshots"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/diagram-dialog-%1.png").arg(name)));
+}
+} // namespace
+
+class TestDiagramDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_ui = std::make_unique<ScriptedUserInteraction>(); }
+    void cleanup() { m_ui.reset(); }
+
+    void protectionForAllSelectedAsOneStep()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40, "a");
+        auto *b = addRect(firstLayer(core), 200, 0, 100, 40, "b");
+        a->Info().ProtectDeletion = true;
+        core.Selection()->Add(a);
+        core.Selection()->Add(b);
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &d) {
+            auto &p = dynamic_cast<TformWorkflowProtection &>(d);
+            // Filled from the primary.
+            if (!p.Boxes[6]->isChecked() || p.Boxes[0]->isChecked())
+                return false;
+            p.Boxes[0]->setChecked(true); // Width
+            p.Boxes[3]->setChecked(true); // Left Position
+            return true;
+        });
+        QVERIFY(dialogs.ShowDialog(core, TWorkflowDialogs::dkProtection, nullptr));
+        QCOMPARE(script.runs, 1);
+        for (TWorkflowObject *o : {static_cast<TWorkflowObject *>(a), static_cast<TWorkflowObject *>(b)}) {
+            QVERIFY(o->Info().ProtectWidth);
+            QVERIFY(o->Info().ProtectXPosition);
+            QVERIFY(o->Info().ProtectDeletion);
+            QVERIFY(!o->Info().ProtectHeight);
+        }
+        QCOMPARE(core.UndoRedo()->UndoList().size(), 1);
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Set Protection"));
+        const QUuid bId = b->Id();
+        QVERIFY(core.UndoRedo()->Undo());
+        QVERIFY(!core.RootWorkflow()->FindObjectById(bId)->Info().ProtectWidth);
+    }
+
+    void allAndNoneButtons()
+    {
+        TformWorkflowProtection dialog;
+        dialog.AllButton->click();
+        for (QCheckBox *box : dialog.Boxes)
+            QVERIFY(box->isChecked());
+        dialog.NoneButton->click();
+        for (QCheckBox *box : dialog.Boxes)
+            QVERIFY(!box->isChecked());
+    }
+
+    void objectDialogsNeedAPrimary_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (int kind : {0, 1, 2, 3, 4, 5, 6, 8, 14})
+            QTest::addRow("kind %d", kind) << kind;
+    }
+    void objectDialogsNeedAPrimary()
+    {
+        QFETCH(int, kind);
+        TWorkflowEngineCore core;
+        addRect(firstLayer(core), 0, 0, 100, 40);
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &) { return true; });
+        QVERIFY(dialogs.ShowDialog(core, kind, nullptr));
+        QCOMPARE(script.runs, 0);
+        QVERIFY(core.UndoRedo()->UndoList().isEmpty());
+    }
+
+    void unknownKindIsNotHandled()
+    {
+        TWorkflowEngineCore core;
+        TWorkflowDialogs dialogs;
+        QVERIFY(!dialogs.ShowDialog(core, 7, nullptr));
+        QVERIFY(!dialogs.ShowDialog(core, 15, nullptr));
+    }
+
+    void cancelChangesNothing()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 10, 20, 100, 40);
+        core.Selection()->Add(a);
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &d) {
+            dynamic_cast<TformWorkflowPosition &>(d).LeftEdit->setValue(500);
+            return false;
+        });
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkPosition, nullptr);
+        QCOMPARE(a->GetPosition(), QPoint(10, 20));
+        QVERIFY(core.UndoRedo()->UndoList().isEmpty());
+    }
+
+    void geometryDialogs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("protectPosition");
+        QTest::addColumn<QRect>("expected");
+        // 100 x 40 at (10, 20); Scale 200 % by 50 %, Offset (5, -3), Position (30, 40, 60, 70).
+        QTest::newRow("scale") << int(TWorkflowDialogs::dkScaleShapes) << false << QRect(10, 20, 200, 20);
+        QTest::newRow("offset") << int(TWorkflowDialogs::dkOffsetShapes) << false << QRect(15, 17, 100, 40);
+        QTest::newRow("offset moves a protected object") << int(TWorkflowDialogs::dkOffsetShapes) << true
+                                                         << QRect(15, 17, 100, 40);
+        QTest::newRow("position") << int(TWorkflowDialogs::dkPosition) << false << QRect(30, 40, 60, 70);
+        QTest::newRow("position keeps a protected position") << int(TWorkflowDialogs::dkPosition) << true
+                                                             << QRect(10, 20, 60, 70);
+    }
+    void geometryDialogs()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, protectPosition);
+        QFETCH(QRect, expected);
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 10, 20, 100, 40);
+        a->Info().ProtectXPosition = protectPosition;
+        a->Info().ProtectYPosition = protectPosition;
+        core.Selection()->Add(a);
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &d) {
+            if (auto *s = dynamic_cast<TformWorkflowScale *>(&d)) {
+                if (s->WidthEdit->value() != 100 || s->HeightEdit->value() != 100)
+                    return false;
+                s->WidthEdit->setValue(200);
+                s->HeightEdit->setValue(50);
+            } else if (auto *o = dynamic_cast<TformWorkflowOffset *>(&d)) {
+                o->XEdit->setValue(5);
+                o->YEdit->setValue(-3);
+            } else if (auto *p = dynamic_cast<TformWorkflowPosition *>(&d)) {
+                if (p->LeftEdit->value() != 10 || p->WidthEdit->value() != 100)
+                    return false;
+                p->LeftEdit->setValue(30);
+                p->TopEdit->setValue(40);
+                p->WidthEdit->setValue(60);
+                p->HeightEdit->setValue(70);
+            }
+            return true;
+        });
+        dialogs.ShowDialog(core, kind, nullptr);
+        QCOMPARE(QRect(a->GetPosition().x(), a->GetPosition().y(), a->GetSize().x(), a->GetSize().y()), expected);
+        QCOMPARE(core.UndoRedo()->UndoList().size(), 1);
+        const QStringList names = {"Set Position", "Offset Shape(s)", "Scale Shape(s)"};
+        QVERIFY(names.contains(core.UndoRedo()->UndoName()));
+    }
+
+    void informationMetadataAndHyperlink()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40);
+        auto *b = addRect(firstLayer(core), 0, 100, 100, 40);
+        a->Info().Metadata.Title = QStringLiteral("old");
+        core.Selection()->Add(a);
+        core.Selection()->Add(b);
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &d) {
+            if (auto *i = dynamic_cast<TformWorkflowShapeInfo *>(&d)) {
+                if (!i->SubworkflowBox->isEnabled())
+                    return false;
+                i->NameEdit->setText(QStringLiteral("Step"));
+                i->SubworkflowBox->setChecked(true);
+            } else if (auto *m = dynamic_cast<TformWorkflowMetadata *>(&d)) {
+                if (m->TitleEdit->text() != QLatin1String("old"))
+                    return false;
+                m->TitleEdit->setText(QStringLiteral("Title"));
+                m->KeywordsEdit->setText(QStringLiteral("a, b"));
+            } else if (auto *h = dynamic_cast<TformWorkflowHyperlink *>(&d)) {
+                if (h->HrefEdit->isEnabled())
+                    return false;
+                h->HasHyperlinkBox->setChecked(true);
+                if (!h->HrefEdit->isEnabled())
+                    return false;
+                h->HrefEdit->setText(QStringLiteral("https://example.org/"));
+                h->TargetCombo->setEditText(QStringLiteral("_top"));
+            }
+            return true;
+        });
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkShapeInformation, nullptr);
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkMetadata, nullptr);
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkHyperlink, nullptr);
+        for (TWorkflowRectangle *o : {a, b}) {
+            QCOMPARE(o->Info().Name, QStringLiteral("Step"));
+            QVERIFY(o->HasSubworkflow());
+            QCOMPARE(o->Info().Metadata.Title, QStringLiteral("Title"));
+            QCOMPARE(o->Info().Metadata.Keywords, QStringLiteral("a, b"));
+            QVERIFY(o->Info().Hyperlink.HasHyperlink);
+            QCOMPARE(o->Info().Hyperlink.Target, QStringLiteral("_top"));
+        }
+        QCOMPARE(core.UndoRedo()->UndoList().size(), 3);
+        QCOMPARE(core.UndoRedo()->UndoList().at(0).Kind, int(TUndoRedoClass::ukSetShapeInformation));
+
+        // Unchecking never removes a sub-workflow.
+        ModalScript uncheck([](QDialog &d) {
+            dynamic_cast<TformWorkflowShapeInfo &>(d).SubworkflowBox->setChecked(false);
+            return true;
+        });
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkShapeInformation, nullptr);
+        QVERIFY(a->HasSubworkflow());
+    }
+
+    void editTextAndPageSetup()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40, QStringLiteral("old text"));
+        core.Selection()->Add(a);
+        TWorkflowDialogs dialogs;
+        bool paintPage = true;
+        dialogs.SetPaintPageAccess([&] { return paintPage; }, [&](bool on) { paintPage = on; });
+        ModalScript script([](QDialog &d) {
+            if (auto *t = dynamic_cast<TformWorkflowEditText *>(&d)) {
+                if (t->Memo->toPlainText() != QLatin1String("old text"))
+                    return false;
+                t->Memo->setPlainText(QStringLiteral("new\ntext"));
+            } else if (auto *p = dynamic_cast<TformWorkflowPageSetup *>(&d)) {
+                if (p->WidthEdit->value() != 600 || !p->ShowBorderBox->isChecked())
+                    return false;
+                p->WidthEdit->setValue(1200);
+                p->ShowBorderBox->setChecked(false);
+            }
+            return true;
+        });
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkEditText, nullptr);
+        QCOMPARE(a->Text(), QStringLiteral("new\ntext"));
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Edit Text"));
+        core.Selection()->Clear();
+        // Page Setup needs no selection.
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkPageSetup, nullptr);
+        QCOMPARE(core.CurrentWorkflow()->PageInfo().PageWidth, 1200);
+        QVERIFY(!paintPage);
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Page Properties"));
+    }
+
+    void customPropertiesNaming()
+    {
+        TWorkflowEngineCore core;
+        core.Selection()->Add(addRect(firstLayer(core), 0, 0, 100, 40));
+        {
+            TformWorkflowCustomProperties dialog;
+            QVERIFY(!dialog.LabelEdit->isEnabled());
+            QVERIFY(!dialog.DeleteButton->isEnabled());
+            dialog.NewButton->click();
+            dialog.NewButton->click();
+            QCOMPARE(dialog.Rows().size(), size_t(2));
+            QCOMPARE(dialog.Rows().at(0).Name, QStringLiteral("Property1"));
+            QCOMPARE(dialog.Rows().at(1).Name, QStringLiteral("Property2"));
+            QCOMPARE(dialog.SelectedRow(), 1);
+            QVERIFY(dialog.LabelEdit->isEnabled());
+            QCOMPARE(dialog.LabelEdit->text(), QStringLiteral("Property2"));
+            // A field edit goes into the selected row.
+            QTest::keyClicks(dialog.FormatEdit, QStringLiteral("#0.00"));
+            QCOMPARE(dialog.Rows().at(1).Format, QStringLiteral("#0.00"));
+            QCOMPARE(dialog.PropertyList->topLevelItem(1)->text(2), QStringLiteral("#0.00"));
+            dialog.DeleteButton->click();
+            QCOMPARE(dialog.Rows().size(), size_t(1));
+            saveShot(dialog, QStringLiteral("customproperties"));
+            dialog.ApplyTo(core);
+            QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Define Custom Properties"));
+        }
+        TformWorkflowCustomProperties again;
+        QCOMPARE(again.PropertyList->topLevelItemCount(), 0);
+        again.NewButton->click();
+        QCOMPARE(again.Rows().at(0).Name, QStringLiteral("Property1"));
+    }
+
+    void searchHistoryLimits()
+    {
+        QComboBox combo;
+        combo.setEditable(true);
+        for (int i = 1; i <= 12; ++i)
+            TformWorkflowFindText::AddToHistory(&combo, QStringLiteral("t%1").arg(i));
+        QCOMPARE(combo.count(), 12);
+        QCOMPARE(combo.itemText(0), QStringLiteral("t1"));
+        TformWorkflowFindText::AddToHistory(&combo, QStringLiteral("t5")); // already there
+        QCOMPARE(combo.count(), 12);
+        for (int i = 13; i <= 15; ++i)
+            TformWorkflowFindText::AddToHistory(&combo, QStringLiteral("t%1").arg(i));
+        QCOMPARE(combo.count(), 15);
+        TformWorkflowFindText::AddToHistory(&combo, QStringLiteral("t16"));
+        QCOMPARE(combo.count(), 15);
+        QCOMPARE(combo.itemText(0), QStringLiteral("t2"));
+        QCOMPARE(combo.itemText(14), QStringLiteral("t16"));
+    }
+
+    void historiesKeptInOptionsFile()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Diagram.ini"));
+        TWorkflowEngineCore core;
+        addRect(firstLayer(core), 0, 0, 100, 40, QStringLiteral("alpha"));
+        core.Options()->DlgOptionsFile = ini;
+        TWorkflowDialogs dialogs;
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkReplaceText, nullptr);
+        TformWorkflowReplaceText *replace = dialogs.ReplaceDialog();
+        QVERIFY(replace);
+        replace->FindCombo->setEditText(QStringLiteral("alpha"));
+        QVERIFY(replace->FindNextButton->isEnabled());
+        QVERIFY(!replace->ReplaceButton->isEnabled());
+        replace->FindNextButton->click(); // only Find Next keeps the find text
+        replace->ReplaceCombo->setEditText(QStringLiteral("beta"));
+        QVERIFY(replace->ReplaceAllButton->isEnabled());
+        replace->ReplaceAllButton->click();
+        QCOMPARE(static_cast<TWorkflowShape *>(firstLayer(core)->Objects().at(0).get())->Text(), QStringLiteral("beta"));
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Replace Text"));
+        replace->close();
+        QTRY_VERIFY(!dialogs.ReplaceDialog());
+        const IniFile file(ini);
+        QCOMPARE(file.readInteger(QStringLiteral("LASTREPLACEITEMS"), QStringLiteral("count")), 1);
+        QCOMPARE(file.readString(QStringLiteral("LASTREPLACEITEMS"), QStringLiteral("0")), QStringLiteral("beta"));
+        QCOMPARE(file.readString(QStringLiteral("LASTFINDITEMS"), QStringLiteral("0")), QStringLiteral("alpha"));
+
+        // A new Find Text dialog reads them back; an absurd count reads what is there.
+        IniFile edited(ini);
+        edited.writeInteger(QStringLiteral("LASTFINDITEMS"), QStringLiteral("count"), 2000000000);
+        edited.save();
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindText, nullptr);
+        QCOMPARE(dialogs.FindDialog()->FindHistory(), QStringList({QStringLiteral("alpha")}));
+    }
+
+    void modelessDialogsOpenOnce()
+    {
+        TWorkflowEngineCore core;
+        TWorkflowDialogs dialogs;
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindText, nullptr);
+        TformWorkflowFindText *find = dialogs.FindDialog();
+        QVERIFY(find && find->isVisible());
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindText, nullptr);
+        QCOMPARE(dialogs.FindDialog(), find);
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkReplaceText, nullptr);
+        QVERIFY(dialogs.ReplaceDialog());
+        dialogs.ReplaceDialog()->close();
+        QTRY_VERIFY(!dialogs.ReplaceDialog());
+        QCOMPARE(dialogs.FindDialog(), find);
+        QVERIFY(find->windowFlags() & Qt::WindowStaysOnTopHint);
+        dialogs.CloseModeless();
+        QTRY_VERIFY(!dialogs.FindDialog());
+    }
+
+    void findNextRestartsForANewText()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40, QStringLiteral("plan release"));
+        auto *b = addRect(firstLayer(core), 0, 100, 100, 40, QStringLiteral("release notes"));
+        TWorkflowDialogs dialogs;
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindText, nullptr);
+        TformWorkflowFindText *find = dialogs.FindDialog();
+        QVERIFY(!find->FindNextButton->isEnabled());
+        find->FindCombo->setEditText(QStringLiteral("  "));
+        QVERIFY(!find->FindNextButton->isEnabled());
+        find->FindCombo->setEditText(QStringLiteral("release"));
+        find->FindNextButton->click();
+        QCOMPARE(core.LastFound(), a);
+        find->FindNextButton->click();
+        QCOMPARE(core.LastFound(), b);
+        find->FindCombo->setEditText(QStringLiteral("rel"));
+        find->FindNextButton->click();
+        QCOMPARE(core.LastFound(), a); // another text starts over
+        QCOMPARE(find->FindHistory(), QStringList({QStringLiteral("release"), QStringLiteral("rel")}));
+
+        // Find Metadata searches the chosen field.
+        b->Info().Metadata.Keywords = QStringLiteral("docs, release");
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindMetadata, nullptr);
+        TformWorkflowFindMetadata *meta = dialogs.FindMetadataDialog();
+        meta->FieldCombo->setCurrentIndex(1);
+        meta->FindCombo->setEditText(QStringLiteral("docs"));
+        meta->FindNextButton->click();
+        QCOMPARE(core.LastFound(), b);
+        dialogs.CloseModeless();
+    }
+
+    void selectByNameSorting()
+    {
+        TWorkflowEngineCore core;
+        addRect(firstLayer(core), 0, 0, 10, 10)->Info().Name = QStringLiteral("B");
+        auto *a = addRect(firstLayer(core), 0, 20, 10, 10);
+        a->Info().Name = QStringLiteral("a");
+        addRect(firstLayer(core), 0, 40, 10, 10)->Info().Name = QStringLiteral("   ");
+        addRect(firstLayer(core), 0, 60, 10, 10);
+        TWorkflowDialogs dialogs;
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkSelectByName, nullptr);
+        TformWorkflowSelectByName *dialog = dialogs.SelectByNameDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->ShapeList->count(), 2);
+        QCOMPARE(dialog->ShapeList->item(0)->text(), QStringLiteral("a"));
+        QCOMPARE(dialog->ShapeList->item(1)->text(), QStringLiteral("B"));
+        QVERIFY(!dialog->SelectButton->isEnabled());
+        dialog->ShapeList->setCurrentRow(0);
+        QVERIFY(dialog->SelectButton->isEnabled());
+        dialog->SelectButton->click();
+        QCOMPARE(core.Selection()->Primary(), a);
+        QCOMPARE(core.Selection()->Count(), 1);
+        dialogs.CloseModeless();
+    }
+
+    void editStyleSetsInheritance()
+    {
+        TWorkflowEngineCore core;
+        TWorkflowStyleManager &styles = *core.Styles();
+        TWorkflowStyle *base = styles.AddStyle(QStringLiteral("Base"));
+        TWorkflowStyle *derived = styles.AddStyle(QStringLiteral("Derived"));
+        TWorkflowDialogs dialogs;
+        {
+            TformWorkflowEditStyle dialog(styles, base);
+            // Only other named styles are offered.
+            QCOMPARE(dialog.InheritCombo->count(), 1);
+            QVERIFY(!dialog.InheritBox->isChecked());
+            QVERIFY(!dialog.InheritCombo->isEnabled());
+        }
+        ModalScript script([](QDialog &d) {
+            auto &e = dynamic_cast<TformWorkflowEditStyle &>(d);
+            e.InheritBox->click();
+            e.InheritCombo->setCurrentIndex(0);
+            return true;
+        });
+        QVERIFY(dialogs.EditStyle(styles, derived, nullptr));
+        QCOMPARE(derived->ParentStyle(), base);
+        // Base inheriting from Derived would be a cycle: refused with a message.
+        QVERIFY(!dialogs.EditStyle(styles, base, nullptr));
+        QVERIFY(!base->ParentStyle());
+        QCOMPARE(m_ui->messages.size(), 1);
+    }
+
+    void preferencesRoundTrip()
+    {
+        TWorkflowOptions options;
+        TformWorkflowPreferences::SetColorChooser([](QColor &c) {
+            c = QColor(10, 20, 30);
+            return true;
+        });
+        TWorkflowDialogs dialogs;
+        ModalScript script([](QDialog &d) {
+            auto &p = dynamic_cast<TformWorkflowPreferences &>(d);
+            if (p.UndoStepsEdit->value() != 10 || p.XSpaceEdit->value() != 10)
+                return false;
+            p.XSpaceEdit->setValue(25);
+            p.UndoStepsEdit->setValue(32);
+            p.LargeSpacingEdit->setValue(50);
+            p.ChangeColorButton->click();
+            p.SnapBox->setChecked(false);
+            return true;
+        });
+        QVERIFY(dialogs.EditPreferences(options, nullptr));
+        TformWorkflowPreferences::SetColorChooser({});
+        QCOMPARE(options.Grid.SpaceX(), 25);
+        QCOMPARE(options.UndoSteps, 32);
+        QCOMPARE(options.KeyLargeSpace(), 50);
+        QCOMPARE(options.Grid.Color, quint32(10 | 20 << 8 | 30 << 16));
+        QVERIFY(!options.Grid.Snap);
+    }
+
+    void screenshots()
+    {
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 40, 60, 120, 50, QStringLiteral("Build the release\ncandidate"));
+        a->Info().Name = QStringLiteral("Build");
+        a->Info().Metadata = {QStringLiteral("Build"), QStringLiteral("release, build"), QStringLiteral("Nightly")};
+        a->Info().Hyperlink = {QStringLiteral("https://ci.example.org/"), QStringLiteral("_blank"), true};
+        addRect(firstLayer(core), 0, 0, 10, 10)->Info().Name = QStringLiteral("Review");
+        core.Selection()->Add(a);
+        auto shot = [&](TWorkflowDialog &d, const QString &name) {
+            d.LoadFrom(core);
+            saveShot(d, name);
+        };
+        TformWorkflowProtection protection;
+        shot(protection, QStringLiteral("protection"));
+        TformWorkflowPosition position;
+        shot(position, QStringLiteral("position"));
+        TformWorkflowMetadata metadata;
+        shot(metadata, QStringLiteral("metadata"));
+        TformWorkflowShapeInfo info;
+        shot(info, QStringLiteral("shapeinfo"));
+        TformWorkflowOffset offset;
+        shot(offset, QStringLiteral("offset"));
+        TformWorkflowScale scale;
+        shot(scale, QStringLiteral("scale"));
+        TformWorkflowHyperlink hyperlink;
+        shot(hyperlink, QStringLiteral("hyperlink"));
+        TformWorkflowPageSetup page;
+        shot(page, QStringLiteral("pagesetup"));
+        TformWorkflowEditText text;
+        shot(text, QStringLiteral("edittext"));
+        TformWorkflowPreferences preferences;
+        preferences.LoadOptions(*core.Options());
+        saveShot(preferences, QStringLiteral("preferences"));
+        core.Styles()->AddStyle(QStringLiteral("Milestone"));
+        TformWorkflowEditStyle style(*core.Styles(), core.Styles()->AddStyle(QStringLiteral("Task")));
+        saveShot(style, QStringLiteral("editstyle"));
+        TWorkflowDialogs dialogs;
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkReplaceText, nullptr);
+        saveShot(*dialogs.ReplaceDialog(), QStringLiteral("replace"));
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkFindMetadata, nullptr);
+        saveShot(*dialogs.FindMetadataDialog(), QStringLiteral("findmetadata"));
+        dialogs.ShowDialog(core, TWorkflowDialogs::dkSelectByName, nullptr);
+        saveShot(*dialogs.SelectByNameDialog(), QStringLiteral("selectbyname"));
+        dialogs.CloseModeless();
+    }
+
+private:
+    std::unique_ptr<ScriptedUserInteraction> m_ui;
+};
+
+QTEST_MAIN(TestDiagramDialogs)
+#include "tst_diagramdialogs.moc"
