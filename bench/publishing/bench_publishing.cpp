@@ -1,7 +1,8 @@
 // Publishing speed: the sample project (all milestones, every page) and a generated
 // project of 200 participants with 10,000 worklist records each and 50 milestones,
-// published with the progress window repainting. Reference in the same run: reading
-// the inputs (opening the project; reading every worklist once).
+// published with the progress window repainting. References in the same run: reading
+// the inputs (opening the project; reading every worklist once; the raw bytes of every
+// worklist). "--participants N" makes the large case smaller, for profiling.
 #include "AppFolders.h"
 #include "DateTimeUtils.h"
 #include "RecordTable.h"
@@ -13,18 +14,28 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of the process: on a shared machine it varies far less than the wall clock.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 double median(QList<double> v)
@@ -76,7 +87,7 @@ void benchSample(const QString &work)
                 median(runs), countFiles(site), median(opens), median(runs) / median(opens));
 }
 
-void benchLarge(const QString &work)
+void benchLarge(const QString &work, int participants)
 {
     const QString root = work + "/large";
     TProject project;
@@ -101,7 +112,7 @@ void benchLarge(const QString &work)
                                               {"Sort_Date", RecordTable::DateTime, 0, false},
                                               {"Milestone", RecordTable::String, 255, true}};
     QStringList files;
-    for (int p = 0; p < 200; ++p) {
+    for (int p = 0; p < participants; ++p) {
         auto *participant = static_cast<TParticipant *>(project.Participants->Add());
         participant->Fullname = QStringLiteral("Participant %1").arg(p + 1);
         RecordTable table(fields);
@@ -118,26 +129,43 @@ void benchLarge(const QString &work)
         files.append(participant->ContentFile());
     }
     project.SaveProject(true);
-    std::printf("generated 200 x 10,000 worklist records and 50 milestones in %.1f s\n", ms(gen) / 1000);
+    std::printf("generated %d x 10,000 worklist records and 50 milestones in %.1f s\n", participants, ms(gen) / 1000);
+
+    // The floor: the bytes of every worklist, read without parsing.
+    QElapsedTimer raw;
+    raw.start();
+    qint64 bytes = 0;
+    for (const QString &f : files) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll().size();
+    }
+    const double rawMs = ms(raw);
 
     QElapsedTimer read;
     read.start();
+    const double readCpu0 = cpuMs();
     for (const QString &f : files)
         TWorklistData::Load(f);
     const double readMs = ms(read);
+    const double readCpu = cpuMs() - readCpu0;
 
     TPublishProfile *profile = project.Profiles->Add();
     profile->Name = "All";
     profile->Areas = {100, 101, 102};
     TformPublishProgress progress;
     progress.show();
+    const double runCpu0 = cpuMs();
     const double runMs = publish(project, *profile, &progress);
+    const double runCpu = cpuMs() - runCpu0;
     progress.MayClose = true;
     progress.close();
-    std::printf("200 participants x 10,000 records, 50 milestones: publish %.2f s (%d files, %d progress steps); "
-                "reading every worklist once %.2f s; ratio %.2f\n",
-                runMs / 1000, countFiles(TPublishRun::OutputFolder(project, *profile)), progress.Bar()->value(),
-                readMs / 1000, runMs / readMs);
+    std::printf("%d participants x 10,000 records, 50 milestones: publish %.2f s (%d files, %d progress steps); "
+                "reading every worklist once %.2f s (ratio %.2f); raw read of the %.0f MB of worklists %.2f s "
+                "(ratio %.1f)\n",
+                participants, runMs / 1000, countFiles(TPublishRun::OutputFolder(project, *profile)), progress.Bar()->value(),
+                readMs / 1000, runMs / readMs, double(bytes) / 1e6, rawMs / 1000, runMs / rawMs);
+    std::printf("  CPU time: publish %.2f s, reading every worklist once %.2f s\n", runCpu / 1000, readCpu / 1000);
 }
 
 } // namespace
@@ -151,7 +179,11 @@ int main(int argc, char **argv)
     AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-bench"));
     QTemporaryDir work;
     benchSample(work.path());
-    if (!app.arguments().contains("--sample-only"))
-        benchLarge(work.path());
+    // --participants N: a smaller large case, for profiling.
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--participants"));
+    const int participants = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 200;
+    if (!args.contains("--sample-only"))
+        benchLarge(work.path(), qMax(participants, 1));
     return 0;
 }

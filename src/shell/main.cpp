@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -34,10 +35,14 @@ static int runCheck(int argc, char **argv, const QString &root, bool verbose)
     return ProjectChecker(QDir(root).absolutePath()).Run(out, err, verbose);
 }
 
-// "tarnwell --publish ROOT [--profile NAME]": publishes without a window.
+// "tarnwell --publish ROOT [--profile NAME]": publishes without a window. Documents
+// are laid out with fonts, which takes a GUI application; it never needs a display.
 static int runPublish(int argc, char **argv, const QString &root, const QString &profile)
 {
-    QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TAppInfoReader::initialize(JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("metainf")));
     TarnwellCommandLine::applyApplicationNames();
     AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
     QTextStream err(stderr);

@@ -46,7 +46,7 @@ dpkg-deb -c "$deb" | awk '{ p = $6; sub(/^\.\//, "/", p); print p }' | sort >"$w
 expect=(
   /usr/bin/tarnwell /usr/bin/duoscan
   /usr/lib/tarnwell/tarnwell /usr/lib/tarnwell/duoscan /usr/lib/tarnwell/duoscan_window.so
-  /usr/lib/tarnwell/metainf /usr/lib/tarnwell/Config/
+  /usr/lib/tarnwell/metainf /usr/lib/tarnwell/Config/ /usr/lib/tarnwell/Documentation.pdf
   /usr/share/applications/tarnwell.desktop /usr/share/applications/duoscan.desktop
   /usr/share/metainfo/org.example.tarnwell.Tarnwell.metainfo.xml
   /usr/share/metainfo/org.example.tarnwell.Duoscan.metainfo.xml

@@ -124,6 +124,11 @@ private slots:
             for (auto it = m_after.cbegin(); it != m_after.cend(); ++it)
                 if (!m_before.contains(it.key()) && now.contains(it.key()))
                     QCOMPARE(now.value(it.key()), it.value());
+            // The atomic writes keep their temporaries unnamed until they are complete
+            // (O_TMPFILE), so a killed save leaves no stray file behind.
+            for (auto it = now.cbegin(); it != now.cend(); ++it)
+                QVERIFY2(m_before.contains(it.key()) || m_after.contains(it.key()),
+                         qPrintable(QStringLiteral("trial %1: %2 was left behind").arg(trial).arg(it.key())));
             QDir(root).removeRecursively();
         }
         qInfo("%d of %d kills landed before the save had finished", landedInside, trials);

@@ -1,5 +1,6 @@
 #include "CollectionPublishers.h"
 
+#include "DocumentPublisher.h"
 #include "ItemPublishers.h"
 #include "TProject.h"
 #include "TPublishProgress.h"
@@ -46,6 +47,8 @@ QHash<int, CollectionPublishers::PublishItemsFn> &registry()
         {100, PublishParticipants},
         {101, PublishMilestones},
         {102, PublishRoadmaps},
+        {104, DocumentPublisher::PublishDocuments},
+        {108, DocumentPublisher::PublishDocuments},
     };
     return map;
 }

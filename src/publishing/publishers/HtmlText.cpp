@@ -4,12 +4,20 @@
 
 #include <QLocale>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace HtmlText {
 
 QString Escape(const QString &text)
 {
+    // Most texts need nothing escaped: hand them back shared, without a copy.
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '&' || u == '<' || u == '>' || u == '"' || u == '\'' || u == '$';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString result;
     result.reserve(text.size() + text.size() / 8);
     for (QChar c : text) {

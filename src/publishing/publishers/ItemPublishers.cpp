@@ -17,19 +17,24 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using HtmlText::Escape;
 
 namespace {
 
-// The settings' own template text, or the collection's default file.
-void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char *defaultFile)
+// The settings' own template text, or the collection's default file (read once
+// per run when there is a run).
+void LoadTemplate(TPublishTemplate &tpl, const QString &templateText, const char *defaultFile, TPublishRunState *run)
 {
+    const QString fileName = AppFolders::current().DefaultsFolder + QLatin1String(defaultFile);
     if (!templateText.trimmed().isEmpty())
         tpl.SetText(templateText);
+    else if (run)
+        tpl.Lines = run->TemplateLines(fileName);
     else
-        tpl.LoadFromFile(AppFolders::current().DefaultsFolder + QLatin1String(defaultFile));
+        tpl.LoadFromFile(fileName);
 }
 
 // The page as SaveOutput writes it (each line followed by CR LF), replaced atomically
@@ -42,15 +47,19 @@ void SavePage(const TPublishTemplate &tpl, const QString &fileName)
     QByteArray bytes;
     bytes.reserve(utf8.size() + utf8.size() / 16 + 2);
     const qsizetype n = utf8.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = utf8.at(i);
-        if (c == '\r' || c == '\n') {
-            bytes += "\r\n";
-            if (c == '\r' && i + 1 < n && utf8.at(i + 1) == '\n')
-                ++i;
-        } else {
-            bytes += c;
-        }
+    const char *data = utf8.constData();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype run = i;
+        while (run < n && data[run] != '\r' && data[run] != '\n')
+            ++run;
+        bytes.append(data + i, run - i);
+        if (run == n)
+            break;
+        bytes += "\r\n";
+        i = run + 1;
+        if (data[run] == '\r' && i < n && data[i] == '\n')
+            ++i;
     }
     if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
         bytes += "\r\n";
@@ -97,7 +106,7 @@ public:
     }
     void Expand(const TPublishTemplate &tpl, QString &out) const
     {
-        out.clear();
+        out.truncate(0); // keeps the buffer for the next row
         for (const Part &part : m_parts) {
             out += part.literal;
             if (part.param >= 0)
@@ -152,7 +161,7 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
 {
     auto *settings = static_cast<TParticipantsPublishSettings *>(context.Settings);
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "participants_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "participants_template.xml", context.Run);
     if (!settings->Includes(participant->Uid()))
         return;
     TPublishRunState local;
@@ -186,6 +195,7 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
             tpl.AddToOutput(text);
         };
         QDate shownDate;
+        QHash<double, QString> hourTexts;
         const QLocale locale;
         int month = 0;
         double total = 0;
@@ -206,10 +216,18 @@ void PublishParticipant(const TParticipant *participant, const TPublishContext &
                 month = m;
                 total = 0;
             }
-            tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
+            // A worklist holds few distinct hour values.
+            if (std::isnan(record.Hours)) {
+                tpl.Params[pHours].Value = HtmlText::FormatHours(record.Hours);
+            } else {
+                auto hours = hourTexts.constFind(record.Hours);
+                if (hours == hourTexts.constEnd())
+                    hours = hourTexts.insert(record.Hours, HtmlText::FormatHours(record.Hours));
+                tpl.Params[pHours].Value = *hours;
+            }
             if (record.Date != shownDate) {
                 shownDate = record.Date;
-                tpl.Params[pDate].Value = Escape(locale.toString(record.Date, QLocale::ShortFormat));
+                tpl.Params[pDate].Value = Escape(run.ShortDate(record.Date));
             }
             tpl.Params[pSubject].Value = Escape(record.Subject);
             write(repeat);
@@ -274,7 +292,7 @@ void PublishMilestone(const TPublishContext &context)
     if (!settings->GenerateIndex)
         return;
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "milestones_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "milestones_template.xml", context.Run);
 
     const QString references = References(context, settings->IncludeLinks);
     QString subList;
@@ -308,7 +326,7 @@ void PublishRoadmap(const TRoadmap *roadmap, const TPublishContext &context)
     TPublishRunState local;
     const QString outputFile = OutputFile(context, roadmap->Title, local);
     TPublishTemplate &tpl = settings->Template;
-    LoadTemplate(tpl, settings->TemplateText, "roadmaps_template.xml");
+    LoadTemplate(tpl, settings->TemplateText, "roadmaps_template.xml", context.Run);
 
     tpl.SetParam(QStringLiteral("TITLE"), Escape(roadmap->Title));
     tpl.SetParam(QStringLiteral("STATUS"), Escape(StatusNameOf(roadmap->Status)));

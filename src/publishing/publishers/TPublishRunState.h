@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RecordScanner.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <memory>
 
@@ -21,9 +24,13 @@ struct TWorklistData
 {
     QHash<QUuid, QList<TWorkRecord>> ByMilestone;
 
-    // Reads the worklist file; raises AppError naming the file for a damaged file
-    // or a record whose "Milestone" is not a braced GUID.
+    // Reads the worklist file; raises AppError naming the file for a damaged file,
+    // one that cannot be read (no regular file, too large) or a record whose
+    // "Milestone" is not a braced GUID.
     static std::shared_ptr<const TWorklistData> Load(const QString &fileName);
+    // The same from the file's bytes.
+    static std::shared_ptr<const TWorklistData> FromBytes(const QByteArray &bytes, const QString &fileName,
+                                                          RecordScanner::Mode mode = RecordScanner::Auto);
 };
 
 // What one publish run shares between milestones: each worklist is read once, and
@@ -36,8 +43,15 @@ public:
     // name + ".html" in folder, or name + " (2).html" and so on when that file
     // was already written in this run (compared without letter case).
     QString ClaimFile(const QString &folder, const QString &name);
+    // The lines of a template file, read once per run; raises AppError as
+    // TPublishTemplate::LoadFromFile() does.
+    const QStringList &TemplateLines(const QString &fileName);
+    // The date in the locale's short format, formatted once per run.
+    const QString &ShortDate(const QDate &date);
 
 private:
     QHash<QString, std::shared_ptr<const TWorklistData>> m_worklists;
     QHash<QString, QSet<QString>> m_claimed;
+    QHash<QDate, QString> m_shortDates;
+    QHash<QString, QStringList> m_templates;
 };

@@ -131,7 +131,9 @@ void TestPublishCommand::sampleSiteIsBrowsable()
     int links = 0;
     for (const QString &page : std::as_const(pages)) {
         const QString html = PublishFixture::read(page);
-        QVERIFY2(html.startsWith("<!DOCTYPE html>"), qPrintable(page));
+        // Template pages are HTML 5, document topic pages XHTML.
+        QVERIFY2(html.startsWith("<!DOCTYPE html>") || html.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                 qPrintable(page));
         for (auto m = ref.globalMatch(html); m.hasNext();) {
             const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
             if (target.contains(':'))
@@ -154,7 +156,8 @@ void TestPublishCommand::sampleSiteIsBrowsable()
             for (const QString &line : QString::fromUtf8(p.readAllStandardError()).split('\n'))
                 if (line.contains(": HTML parser error") && !line.contains("Tag footer invalid")
                     && !line.contains("Tag nav invalid") && !line.contains("Tag section invalid")
-                    && !line.contains("Tag main invalid") && !line.contains("Tag header invalid"))
+                    && !line.contains("Tag main invalid") && !line.contains("Tag header invalid")
+                    && !line.contains("Tag details invalid") && !line.contains("Tag summary invalid"))
                     problems.append(line);
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         }
@@ -190,5 +193,6 @@ void TestPublishCommand::sampleSiteIsBrowsable()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPublishCommand)
+// Documents are laid out with fonts, which takes a GUI application.
+QTEST_MAIN(TestPublishCommand)
 #include "tst_publishcommand.moc"

@@ -8,6 +8,9 @@
 #include "TPublishRunState.h"
 
 #include <QLocale>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
 #include <QTest>
 
 namespace {
@@ -68,6 +71,11 @@ private slots:
     void participantFilteredOrEmpty();
     void worklistWithoutGuidNamesTheFile();
     void missingDefaultTemplateNamesTheFile();
+    void worklistReaders_data();
+    void worklistReaders();
+    void worklistThatIsNoRegularFile();
+    void worklistHours_data();
+    void worklistHours();
     void milestonePage_data();
     void milestonePage();
     void roadmapGroups_data();
@@ -224,6 +232,144 @@ void TestPublishers::missingDefaultTemplateNamesTheFile()
     ItemPublishers::PublishRoadmap(r, c);
     AppFolders::initialize(QStringLiteral(TW_RUNTIME_DIR), QStringLiteral("tarnwell-tests"));
     QVERIFY(QFileInfo::exists(f.site() + "/Plan.html"));
+}
+
+namespace {
+
+const char *const G = "{11111111-1111-1111-1111-111111111111}";
+
+QByteArray worklistFile(const QByteArray &records, const QByteArray &declaration = "<?xml version=\"1.0\"?>\n\n")
+{
+    return declaration + "<records next-id=\"1\">\n   <fields>\n      <field name=\"Hours\" type=\"float\" required=\"yes\"/>\n"
+                         "      <field name=\"Subject\" type=\"string\" size=\"255\"/>\n   </fields>\n"
+           + records + "</records>\n";
+}
+
+QByteArray record(const QByteArray &subject, const QByteArray &date = "2026-03-01", const QByteArray &milestone = G)
+{
+    return "   <record>\n      <Hours>1.5</Hours>\n      <Date>" + date + "</Date>\n      <Subject>" + subject
+         + "</Subject>\n      <Milestone>" + milestone + "</Milestone>\n   </record>\n";
+}
+
+// The records of a worklist as text, or the error.
+QString readWorklist(const QByteArray &bytes, RecordScanner::Mode mode)
+{
+    try {
+        const auto data = TWorklistData::FromBytes(bytes, QStringLiteral("w.xml"), mode);
+        QStringList out;
+        QList<QUuid> keys = data->ByMilestone.keys();
+        std::sort(keys.begin(), keys.end());
+        for (const QUuid &key : keys)
+            for (const TWorkRecord &r : data->ByMilestone.value(key))
+                out.append(QStringLiteral("%1 %2 %3 [%4]")
+                               .arg(key.toString(), r.Date.toString(Qt::ISODate))
+                               .arg(r.Hours)
+                               .arg(r.Subject));
+        return QString::number(out.size()) + QLatin1Char('\n') + out.join(QLatin1Char('\n'));
+    } catch (const AppError &e) {
+        return QStringLiteral("error: ") + e.message();
+    }
+}
+
+} // namespace
+
+void TestPublishers::worklistReaders_data()
+{
+    // Files as the program writes them are read by a fast scanner, anything else by
+    // the general reader: both must give the same records or refuse alike.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("records"); // -1: refused
+    const QByteArray three = record("a &amp; b &lt;i&gt; &quot;q&quot; &apos;s&apos;") + record("caf&#233; &#x1F600; ]x", "2026-01-05")
+                           + record("  spaced  ", "2025-12-31T10:00:00");
+    QTest::newRow("as written") << worklistFile(three) << 3;
+    QTest::newRow("declared UTF-8") << worklistFile(three, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") << 3;
+    QTest::newRow("no declaration") << worklistFile(three, "") << 3;
+    QTest::newRow("CR LF line ends") << worklistFile(three).replace("\n", "\r\n") << 3;
+    QTest::newRow("CDATA") << worklistFile(record("<![CDATA[a <b> & c]]>")) << 1;
+    QTest::newRow("comment") << worklistFile("<!-- x -->\n" + record("a")) << 1;
+    QTest::newRow("nested element in a field") << worklistFile(record("a<b>c</b>d")) << 1;
+    QTest::newRow("empty field") << worklistFile(record("").replace("<Subject></Subject>", "<Subject/>")) << 1;
+    QTest::newRow("empty root") << QByteArray("<?xml version=\"1.0\"?>\n<records/>\n") << 0;
+    QTest::newRow("blank in attribute value") << worklistFile(record("a")).replace("next-id=\"1\"", "next-id=\"1\t2\"") << 1;
+    QTest::newRow("unknown deep element")
+        << worklistFile(QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300) + record("a")) << 1;
+    QTest::newRow("empty record") << worklistFile("<record/>\n") << -1;
+    QTest::newRow("document type") << worklistFile(record("&e;"), "<?xml version=\"1.0\"?>\n<!DOCTYPE records [<!ENTITY e \"x\">]>\n") << -1;
+    QTest::newRow("truncated") << worklistFile(three).left(300) << -1;
+    QTest::newRow("wrong end tag") << worklistFile(record("a").replace("</Subject>", "</Subjet>")) << -1;
+    QTest::newRow("unknown entity") << worklistFile(record("&nbsp;")) << -1;
+    QTest::newRow("bare ampersand") << worklistFile(record("a & b")) << -1;
+    QTest::newRow("char ref to NUL") << worklistFile(record("&#0;")) << -1;
+    QTest::newRow("]]> in text") << worklistFile(record("a ]]> b")) << -1;
+    QTest::newRow("< in attribute") << worklistFile(record("a")).replace("next-id=\"1\"", "next-id=\"<\"") << -1;
+    QTest::newRow("duplicate attribute") << worklistFile(record("a")).replace("next-id=\"1\"", "a=\"1\" a=\"2\"") << -1;
+    QTest::newRow("control character") << worklistFile(record("a\x01")) << -1;
+    QTest::newRow("invalid UTF-8") << worklistFile(record("a\xC3(")) << -1;
+    QTest::newRow("undeclared prefix") << worklistFile(record("a")).replace("<record>", "<x:record>").replace("</record>", "</x:record>") << -1;
+    QTest::newRow("not a table") << QByteArray("<?xml version=\"1.0\"?>\n<other/>\n") << -1;
+    // Reading stops at the end of the root, as it always did.
+    QTest::newRow("second root") << worklistFile(record("a")) + "<records/>\n" << 1;
+    QTest::newRow("bad date in record 2") << worklistFile(record("a") + record("b", "2026-02-30")) << -1;
+    QTest::newRow("no GUID") << worklistFile(record("a", "2026-03-01", "1.0")) << -1;
+}
+
+void TestPublishers::worklistReaders()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, records);
+    const QString fast = readWorklist(bytes, RecordScanner::Auto);
+    const QString general = readWorklist(bytes, RecordScanner::GeneralReaderOnly);
+    QCOMPARE(fast, general);
+    if (records < 0)
+        QVERIFY2(fast.startsWith("error: ") && fast.contains("w.xml"), qPrintable(fast));
+    else
+        QVERIFY2(fast.startsWith(QString::number(records) + '\n'), qPrintable(fast));
+}
+
+void TestPublishers::worklistThatIsNoRegularFile()
+{
+    // A FIFO in place of the worklist would block the run for ever.
+    PublishFixture f;
+    TParticipant *p = f.addParticipant("Ann", {});
+    QDir().mkpath(QFileInfo(p->ContentFile()).path());
+    QCOMPARE(::mkfifo(QFile::encodeName(p->ContentFile()).constData(), 0600), 0);
+    QDir().mkpath(f.site());
+    TPublishContext c{f.site(), f.site(), f.participants(), f.profile, &f.project, f.m1, nullptr};
+    try {
+        ItemPublishers::PublishParticipant(p, c);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains("is not a regular file"), qPrintable(e.message()));
+    }
+}
+
+void TestPublishers::worklistHours_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"7.5", "0.1", "0.30000000000000004", "00012.50", "123456789012.345678", "8", " 7.5", "1e3",
+                          ".5", "5.", "1.2.3", "-1", "+2", "inf", "nan", "x", ""})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestPublishers::worklistHours()
+{
+    // Hours are read exactly as QString::toDouble() reads them, or refused alike.
+    QFETCH(QString, text);
+    QByteArray bytes = worklistFile(record("a"));
+    bytes.replace("<Hours>1.5</Hours>", "<Hours>" + text.toUtf8() + "</Hours>");
+    bool ok = false;
+    const double expected = text.toDouble(&ok);
+    try {
+        const auto data = TWorklistData::FromBytes(bytes, QStringLiteral("w.xml"));
+        QVERIFY(ok);
+        const double hours = data->ByMilestone.value(QUuid::fromString(QLatin1String(G))).value(0).Hours;
+        if (std::isnan(expected))
+            QVERIFY(std::isnan(hours));
+        else
+            QCOMPARE(std::memcmp(&hours, &expected, sizeof hours), 0);
+    } catch (const AppError &e) {
+        QVERIFY2(!ok, qPrintable(e.message()));
+    }
 }
 
 void TestPublishers::milestonePage_data()
