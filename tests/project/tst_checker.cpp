@@ -86,7 +86,7 @@ private slots:
         QVERIFY2(checker.Problems().isEmpty(), qPrintable(checker.Problems().join('\n')));
         QVERIFY(checker.Report().contains(QStringLiteral("participants.xml: 3 items")));
         QVERIFY(checker.Report().contains(QStringLiteral("tasks.xml: 4 items")));
-        QVERIFY(checker.Report().contains(QStringLiteral("Files: 15 content files checked")));
+        QVERIFY(checker.Report().contains(QStringLiteral("Files: 17 content files checked")));
         QCOMPARE(checker.Report().size(), 16);
         QCOMPARE(snapshot(root), before);
 

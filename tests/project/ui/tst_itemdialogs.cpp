@@ -127,12 +127,11 @@ void TestItemDialogs::milestoneItemsWriteBack_data()
     QTest::addColumn<bool>("hasStatus");
     QTest::addColumn<bool>("hasComment");
     QTest::addColumn<QString>("column"); // expected second column of the node
-    QTest::addColumn<bool>("inTree");    // the tree has no procedure or package nodes
-    QTest::newRow("roadmap") << "roadmap" << true << true << "Review" << true;
-    QTest::newRow("package") << "package" << true << true << "Review" << false;
-    QTest::newRow("tasklist") << "tasklist" << false << true << "2.1" << true;
-    QTest::newRow("issuelist") << "issuelist" << false << true << "2.1" << true;
-    QTest::newRow("procedure") << "procedure" << false << false << "2.1" << false;
+    QTest::newRow("roadmap") << "roadmap" << true << true << "Review";
+    QTest::newRow("package") << "package" << true << true << "Review";
+    QTest::newRow("tasklist") << "tasklist" << false << true << "2.1";
+    QTest::newRow("issuelist") << "issuelist" << false << true << "2.1";
+    QTest::newRow("procedure") << "procedure" << false << false << "2.1";
 }
 
 void TestItemDialogs::milestoneItemsWriteBack()
@@ -141,7 +140,6 @@ void TestItemDialogs::milestoneItemsWriteBack()
     QFETCH(bool, hasStatus);
     QFETCH(bool, hasComment);
     QFETCH(QString, column);
-    QFETCH(bool, inTree);
     Fixture f;
     auto *item = static_cast<TMilestoneRefItem *>(addItem(f, kind));
     item->SetMilestone(f.m1->Uid());
@@ -179,11 +177,9 @@ void TestItemDialogs::milestoneItemsWriteBack()
     if (auto *k = dynamic_cast<TPackage *>(item))
         QCOMPARE(k->Status, 5);
     const TStructNode *n = f.node(item);
-    QCOMPARE(n != nullptr, inTree);
-    if (n) {
-        QCOMPARE(n->Caption, QStringLiteral(" New title"));
-        QCOMPARE(n->Text, column);
-    }
+    QVERIFY(n);
+    QCOMPARE(n->Caption, QStringLiteral(" New title"));
+    QCOMPARE(n->Text, column);
 }
 
 void TestItemDialogs::cancelChangesNothing_data()
