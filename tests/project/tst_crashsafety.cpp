@@ -99,6 +99,9 @@ private slots:
         QRandomGenerator rng(QRandomGenerator::global()->generate());
         int landedInside = 0;
         const int trials = 50;
+        // The save's length was measured once; when the machine gets quieter the save
+        // gets shorter, so a kill that came too late draws the next delays from less.
+        double delayScale = 1.1;
         for (int trial = 0; trial < trials; ++trial) {
             const QString root = freshCopy(QStringLiteral("trial%1").arg(trial));
             QProcess p;
@@ -106,12 +109,14 @@ private slots:
             QVERIFY(p.waitForStarted());
             // Wait until the save begins, then kill it somewhere inside it.
             QVERIFY(p.waitForReadyRead(120000));
-            const qint64 delayUs = qint64(rng.bounded(double(qMax<qint64>(m_saveMs, 1)) * 1000.0 * 1.1));
+            const qint64 delayUs = qint64(rng.bounded(double(qMax<qint64>(m_saveMs, 1)) * 1000.0 * delayScale));
             QThread::usleep(quint64(delayUs));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             if (p.exitStatus() == QProcess::CrashExit)
                 ++landedInside;
+            else
+                delayScale *= 0.8;
 
             const QMap<QString, QByteArray> now = files(root);
             for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
