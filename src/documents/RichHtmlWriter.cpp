@@ -237,8 +237,9 @@ private:
             t.replace(QLatin1Char('\t'), QLatin1String("&#160;&#160;&#160;&#160;"));
             // Runs of blanks keep their width.
             t.replace(QLatin1String("  "), QLatin1String(" &#160;"));
-            if (!it.href.isEmpty())
-                return QStringLiteral("<a class=\"ts%1\" href=\"%2\">%3</a>").arg(it.styleNo).arg(esc(linkTarget(it.href)), t);
+            const QString target = it.href.isEmpty() ? QString() : linkTarget(it.href);
+            if (!target.isEmpty())
+                return QStringLiteral("<a class=\"ts%1\" href=\"%2\">%3</a>").arg(it.styleNo).arg(esc(target), t);
             return QStringLiteral("<span class=\"ts%1\">%2</span>").arg(it.styleNo).arg(t);
         }
         case RichItemKind::Picture: {
@@ -249,8 +250,9 @@ private:
                               .arg(size.width())
                               .arg(size.height())
                               .arg(esc(it.text));
-            if (!it.href.isEmpty())
-                img = QStringLiteral("<a href=\"%1\">%2</a>").arg(esc(linkTarget(it.href)), img);
+            const QString target = it.href.isEmpty() ? QString() : linkTarget(it.href);
+            if (!target.isEmpty())
+                img = QStringLiteral("<a href=\"%1\">%2</a>").arg(esc(target), img);
             return img;
         }
         case RichItemKind::Marker: {

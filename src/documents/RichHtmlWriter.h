@@ -25,6 +25,7 @@ struct HtmlExportOptions
     // picture file that cannot be written throws AppError.
     std::function<HtmlPictureTarget(const RichItem &picture, int number)> picture;
     // Rewrites hyperlink targets ("page://12" -> "12.html"); unset: targets as they are.
+    // An empty result drops the link and keeps its text or picture.
     std::function<QString(const QString &href)> link;
 };
 

@@ -190,6 +190,10 @@ private:
     void WritePdf();
     void WriteRtf();
     bool Shown(const TDocTopic &node) const { return node.IsBook || node.Id < 0 || m_published.contains(node.Id); }
+    // A link to a topic as the written file names it: prefix + id + suffix for a
+    // published topic, nothing (the text stays, unlinked) for a topic that is not
+    // written; other links as they are.
+    QString PublishedTopicLink(const QString &href, const QString &suffix, const QString &prefix = QString()) const;
     const TDocTopic *FirstShownTopic(const TDocTopic &book) const;
 
     const TDocument *m_doc;
@@ -210,6 +214,15 @@ private:
     RichPage m_combined;
     RichItemList m_combinedItems;
 };
+
+QString Publisher::PublishedTopicLink(const QString &href, const QString &suffix, const QString &prefix) const
+{
+    if (!href.startsWith(QLatin1String("page://"), Qt::CaseInsensitive))
+        return href;
+    bool ok = false;
+    const int id = InternalTarget(href).toInt(&ok);
+    return ok && m_published.contains(id) ? prefix + QString::number(id) + suffix : QString();
+}
 
 void Publisher::Run()
 {
@@ -245,7 +258,9 @@ void Publisher::Run()
 
     if (Selected(TDocumentsPublishSettings::ptHtml))
         MakeFolder(m_htmlFolder);
-    TPublishProgress *progress = TPublishProgress::Current();
+    // Which topics get a page is known before the first page is written, so
+    // links between topics can tell a written page from one that is left out.
+    QList<int> rows;
     for (int row = 0; row < table.count(); ++row) {
         const TDocTopicRecord record = table.record(row);
         if (!record.milestone.trimmed().isEmpty()) {
@@ -256,10 +271,15 @@ void Publisher::Run()
         }
         if (record.isBook)
             continue;
+        rows << row;
+        m_published.insert(record.id);
+    }
+    TPublishProgress *progress = TPublishProgress::Current();
+    for (int row : std::as_const(rows)) {
+        const TDocTopicRecord record = table.record(row);
         if (progress)
             progress->SetItem(m_doc->Title + QLatin1Char('/') + record.title, false);
         m_pages.push_back(Assemble(record));
-        m_published.insert(record.id);
         if (Selected(TDocumentsPublishSettings::ptHtml)) {
             WriteHtmlPage(m_pages.back());
             if (m_firstWritten < 0)
@@ -360,10 +380,7 @@ void Publisher::WriteHtmlPage(const AssembledPage &assembled)
     HtmlExportOptions options;
     options.title = assembled.title;
     options.picture = [this](const RichItem &picture, int) { return m_pictures->target(picture); };
-    options.link = [](const QString &href) {
-        const QString id = InternalTarget(href);
-        return href.startsWith(QLatin1String("page://"), Qt::CaseInsensitive) ? id + QStringLiteral(".html") : href;
-    };
+    options.link = [this](const QString &href) { return PublishedTopicLink(href, QStringLiteral(".html")); };
     const QString fileName = JoinPath(m_htmlFolder, QString::number(assembled.id) + QStringLiteral(".html"));
     try {
         if (!RichHtmlWriter::save(page, fileName, options))
@@ -638,13 +655,7 @@ void Publisher::WriteRtf()
     const QString fileName = JoinPath(folder, m_name + QStringLiteral(".rtf"));
     RtfExportOptions options;
     // Links to published topics go to their bookmarks inside the file.
-    options.link = [this](const QString &href) {
-        if (!href.startsWith(QLatin1String("page://"), Qt::CaseInsensitive))
-            return href;
-        bool ok = false;
-        const int id = InternalTarget(href).toInt(&ok);
-        return ok && m_published.contains(id) ? QStringLiteral("#") + QString::number(id) : href;
-    };
+    options.link = [this](const QString &href) { return PublishedTopicLink(href, QString(), QStringLiteral("#")); };
     if (!RichRtfWriter::save(m_combined, fileName, options))
         Fail(QString(), tr("the file \"%1\" cannot be written.").arg(fileName));
 }

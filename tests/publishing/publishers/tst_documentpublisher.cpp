@@ -164,6 +164,9 @@ struct GuideFixture : PublishFixture
              {para(QStringLiteral("Intro heading"), 1), para(QStringLiteral("INTRO-TEXT see ")),
               linkItem(QStringLiteral("the details"), QStringLiteral("page://3")),
               RichItem::textItem(QStringLiteral(" or "), 0), linkItem(QStringLiteral("the web"), QStringLiteral("https://example.org/x")),
+              // Topics that are not written: one of another milestone, one that does not exist.
+              linkItem(QStringLiteral("LATER-LINK"), QStringLiteral("page://4")),
+              linkItem(QStringLiteral("GONE-LINK"), QStringLiteral("page://99")),
               picture(Qt::red, QStringLiteral("shared.png")), bullet, RichItem::textItem(QStringLiteral("First bullet"), 0),
               table, para(QString()), marker(m1), RichItem::textItem(QStringLiteral("ONLY-M1"), 0),
               RichItem::markerItem(TMilestoneDiv::closing()), para(QString()), marker(m2),
@@ -235,6 +238,12 @@ void TestDocumentPublisher::website()
     QVERIFY(intro.contains(QStringLiteral("<title>Intro</title>")));
     QVERIFY(intro.contains(QStringLiteral("href=\"%1.html\"").arg(f.ids[2])));
     QVERIFY(intro.contains(QStringLiteral("href=\"https://example.org/x\"")));
+    // Links to topics without a page keep their text and lose the link.
+    for (const char *unlinked : {"LATER-LINK", "GONE-LINK"}) {
+        QVERIFY(intro.contains(QLatin1String(unlinked)));
+        QVERIFY2(!intro.contains(QStringLiteral("\">%1</a>").arg(QLatin1String(unlinked))), unlinked);
+    }
+    QVERIFY(!intro.contains(QStringLiteral("page://")));
     QVERIFY(intro.contains(QStringLiteral("ONLY-M1")));
     QVERIFY(!intro.contains(QStringLiteral("ONLY-M2")));
 
@@ -385,6 +394,9 @@ void TestDocumentPublisher::rtfFile()
     QCOMPARE(raw.count("\\page"), 2); // before the second and the third topic
     QVERIFY(raw.contains("\\pict"));
     QVERIFY(raw.contains("\\trowd"));
+    // Links to topics not in the file are left out, their text stays.
+    QVERIFY(!raw.contains("page://"));
+    QVERIFY(raw.contains("LATER-LINK"));
     const ToolResult text = runTool("unrtf", {"--text", file});
     if (!text.found)
         QSKIP("unrtf is not installed");
