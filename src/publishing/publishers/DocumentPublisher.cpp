@@ -31,6 +31,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 QString tr(const char *text)
@@ -423,6 +425,12 @@ void Publisher::BuildCombined()
         sheet.paraStyles.append(ParaStyle{});
     m_combined.setStyles(sheet);
     m_combined.setItems(all);
+    // One file has one background: the one every page shares (a page template's),
+    // none when the topics differ.
+    if (!m_pages.empty()
+        && std::all_of(m_pages.begin(), m_pages.end(),
+                       [&](const AssembledPage &p) { return p.background == m_pages.front().background; }))
+        m_combined.setBackground(m_pages.front().background);
     m_combinedItems = std::move(all);
 }
 
@@ -584,6 +592,7 @@ void Publisher::WritePdf()
         LinkWebAddresses(items);
         linked.setStyles(m_combined.styles());
         linked.setItems(items);
+        linked.setBackground(m_combined.background());
         page = &linked;
     }
     const RichPageLayout layout(*page, QSizeF(width, height));
@@ -594,6 +603,7 @@ void Publisher::WritePdf()
         if (i > 0)
             writer.newPage();
         canvas.save();
+        layout.drawBackground(canvas, QRectF(0, 0, paper.width(), paper.height()));
         canvas.translate(left, top);
         layout.drawPage(canvas, i);
         canvas.restore();

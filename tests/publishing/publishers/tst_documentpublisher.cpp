@@ -99,6 +99,7 @@ struct Topic
     int parent = -1; // index into the list
     QString milestone;
     RichItemList items;
+    RichBackground background;
 };
 
 // A document of the fixture with its topic table written from topics.
@@ -122,6 +123,7 @@ TDocument *addDocument(PublishFixture &f, const QString &title, const QList<Topi
             RichPage page;
             page.setStyles(pageStyles());
             page.setItems(t.items);
+            page.setBackground(t.background);
             r.content = page.content();
             r.style = page.styleText();
         }
@@ -222,6 +224,8 @@ private slots:
     void limitedOrMissingDocumentWritesNothing();
     void badMilestoneEndsTheRun();
     void textIndex();
+    void pdfBackground_data();
+    void pdfBackground();
     void screenshots();
 };
 
@@ -467,6 +471,48 @@ void TestDocumentPublisher::textIndex()
     QCOMPARE(DocumentPublisher::TextIndex(root), QStringLiteral("  \r\n    Book\r\n      A\r\n    B"));
     QCOMPARE(DocumentPublisher::TextIndex(root, [](const TDocTopic &n) { return n.Title != QLatin1String("A"); }),
              QStringLiteral("  \r\n    Book\r\n    B"));
+}
+
+void TestDocumentPublisher::pdfBackground_data()
+{
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<QColor>("sheet"); // the colour of the sheet's corner, outside the margins
+
+    QTest::newRow("shared colour") << QColor(255, 230, 0) << QColor(255, 230, 0) << QColor(255, 230, 0);
+    QTest::newRow("different colours") << QColor(255, 230, 0) << QColor(0, 120, 255) << QColor(Qt::white);
+    QTest::newRow("none") << QColor() << QColor() << QColor(Qt::white);
+}
+
+void TestDocumentPublisher::pdfBackground()
+{
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    QFETCH(QColor, sheet);
+    PublishFixture f;
+    f.profile->Areas = {108};
+    f.profile->Milestone = f.m1->Uid();
+    f.profile->SettingsAs<TDocumentsPublishSettings>(108)->PublishTypes = TDocumentsPublishSettings::ptPdf;
+    Topic one{QStringLiteral("One"), false, -1, {}, {para(QStringLiteral("FIRST"))}};
+    one.background.color = first;
+    Topic two{QStringLiteral("Two"), false, -1, {}, {para(QStringLiteral("SECOND"))}};
+    two.background.color = second;
+    addDocument(f, QStringLiteral("Backdrop"), {one, two});
+    TPublishRun run(f.project, *f.profile);
+    QCOMPARE(run.Execute(nullptr), TPublishRun::rsPublished);
+
+    const QString pdf = f.site() + QStringLiteral("/1/Documentation/pdf/Backdrop.pdf");
+    QTemporaryDir dir;
+    const ToolResult ppm = runTool("pdftoppm", {"-png", "-r", "20", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                                dir.filePath("page")});
+    if (!ppm.found)
+        QSKIP("pdftoppm is not installed");
+    const QImage page(dir.filePath("page.png"));
+    QVERIFY(!page.isNull());
+    const QColor corner = page.pixelColor(1, 1);
+    QVERIFY2(std::abs(corner.red() - sheet.red()) < 8 && std::abs(corner.green() - sheet.green()) < 8
+                 && std::abs(corner.blue() - sheet.blue()) < 8,
+             qPrintable(corner.name()));
 }
 
 void TestDocumentPublisher::screenshots()
