@@ -347,6 +347,11 @@ TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
 TFilesFrame::~TFilesFrame()
 {
     m_diff.Cancel();
+    // The panes lose focus while QWidget's destructor hides the frame; their
+    // signals must not reach this half-destroyed object.
+    for (TCodeEdit *pane : m_pane)
+        if (pane)
+            pane->disconnect(this);
 }
 
 QWidget *TFilesFrame::OverviewStrip() const

@@ -53,7 +53,9 @@ bool ListPageCommands::eventFilter(QObject *watched, QEvent *event)
             command->trigger();
         return true;
     }
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: while the view is destroyed its children still send events
+    // here, and m_view is no scroll area any more.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_view->viewport()) {
         // Releasing over the empty part of the view drops the selection and the focus.
         const auto *me = static_cast<QMouseEvent *>(event);
         if (!m_view->indexAt(me->position().toPoint()).isValid()) {
