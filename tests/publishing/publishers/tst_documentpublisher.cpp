@@ -34,7 +34,10 @@ ToolResult runTool(const QString &name, const QStringList &args)
     if (exe.isEmpty())
         return r;
     r.found = true;
+    // unrtf writes the pictures it meets into its working folder.
+    static QTemporaryDir scratch;
     QProcess p;
+    p.setWorkingDirectory(scratch.path());
     p.start(exe, args);
     if (!p.waitForFinished(120000))
         return r;
