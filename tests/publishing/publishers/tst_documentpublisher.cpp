@@ -495,7 +495,8 @@ void TestDocumentPublisher::pdfBackground()
     PublishFixture f;
     f.profile->Areas = {108};
     f.profile->Milestone = f.m1->Uid();
-    f.profile->SettingsAs<TDocumentsPublishSettings>(108)->PublishTypes = TDocumentsPublishSettings::ptPdf;
+    f.profile->SettingsAs<TDocumentsPublishSettings>(108)->PublishTypes =
+        TDocumentsPublishSettings::ptPdf | TDocumentsPublishSettings::ptWord;
     Topic one{QStringLiteral("One"), false, -1, {}, {para(QStringLiteral("FIRST"))}};
     one.background.color = first;
     Topic two{QStringLiteral("Two"), false, -1, {}, {para(QStringLiteral("SECOND"))}};
@@ -503,6 +504,10 @@ void TestDocumentPublisher::pdfBackground()
     addDocument(f, QStringLiteral("Backdrop"), {one, two});
     TPublishRun run(f.project, *f.profile);
     QCOMPARE(run.Execute(nullptr), TPublishRun::rsPublished);
+
+    // The RTF carries the same background as the document's.
+    const QString rtf = PublishFixture::read(f.site() + QStringLiteral("/1/Documentation/doc/Backdrop.rtf"));
+    QCOMPARE(rtf.contains(QLatin1String("{\\sn fillColor}")), sheet != QColor(Qt::white));
 
     const QString pdf = f.site() + QStringLiteral("/1/Documentation/pdf/Backdrop.pdf");
     QTemporaryDir dir;
