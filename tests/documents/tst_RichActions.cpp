@@ -48,6 +48,8 @@ private slots:
     void dialogActionsWriteBack();
     void pageBackgroundActions_data();
     void pageBackgroundActions();
+    void fillColors_data();
+    void fillColors();
     void tableColumnWidths_data();
     void tableColumnWidths();
     void findAndReplace();
@@ -447,6 +449,58 @@ void TestRichActions::pageBackgroundActions()
     };
     f.actions.action(RichActions::FormatBackground)->trigger();
     QVERIFY(f.edit->page().background().isEmpty());
+}
+
+void TestRichActions::fillColors_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("applyTo"); // "Fill Color"'s choice: 0 selected text, 1 paragraph
+    QTest::addColumn<QColor>("chosen"); // invalid: "No Color"
+    QTest::addColumn<bool>("paragraph"); // the colour lands on the paragraph style, else the text style
+
+    const int text = RichActions::FontBackColor, para = RichActions::ParaBackColor, fill = RichActions::FormatFillColor;
+    for (const auto &[name, color] : {std::pair{"white", QColor(Qt::white)}, std::pair{"a colour", QColor(0xff, 0xee, 0x88)},
+                                      std::pair{"no colour", QColor()}}) {
+        QTest::addRow("text background, %s", name) << text << -1 << color << false;
+        QTest::addRow("paragraph background, %s", name) << para << -1 << color << true;
+        QTest::addRow("fill text, %s", name) << fill << 0 << color << false;
+        QTest::addRow("fill paragraph, %s", name) << fill << 1 << color << true;
+    }
+}
+
+void TestRichActions::fillColors()
+{
+    QFETCH(int, action);
+    QFETCH(int, applyTo);
+    QFETCH(QColor, chosen);
+    QFETCH(bool, paragraph);
+    Fixture f;
+    // Start from another colour, so "No Color" and white both have something to change.
+    const QColor start(0x30, 0x60, 0x90);
+    f.edit->changeTextStyle([&](TextStyle &ts) { ts.backColor = start; });
+    f.edit->changeParaStyle([&](ParaStyle &ps) { ps.background.color = start; });
+    bool offered = false;
+    f.actions.runDialog = [&](QDialog &d) {
+        if (auto *which = qobject_cast<RichChoiceDialog *>(&d)) {
+            which->setChoice(applyTo);
+            return int(QDialog::Accepted);
+        }
+        auto *c = qobject_cast<QColorDialog *>(&d);
+        if (!c)
+            return int(QDialog::Rejected);
+        auto *none = c->findChild<QPushButton *>("noColor");
+        offered = none != nullptr;
+        if (chosen.isValid()) {
+            c->setCurrentColor(chosen);
+            return int(QDialog::Accepted);
+        }
+        if (none)
+            none->click();
+        return c->result();
+    };
+    f.actions.action(RichActions::Id(action))->trigger();
+    QVERIFY(offered);
+    QCOMPARE(paragraph ? f.paraOf(0).background.color : f.textOf(0).backColor, chosen);
 }
 
 void TestRichActions::tableColumnWidths_data()

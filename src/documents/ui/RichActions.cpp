@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFileInfo>
@@ -38,6 +39,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextList>
@@ -606,6 +608,26 @@ bool RichActions::run(QDialog &dialog)
     return runDialog(dialog) == QDialog::Accepted;
 }
 
+bool RichActions::chooseFill(const QColor &initial, const QString &title, QColor &out)
+{
+    QColorDialog d(initial, m_dialogParent);
+    d.setWindowTitle(title);
+    d.setOption(QColorDialog::DontUseNativeDialog);
+    bool none = false;
+    if (auto *box = d.findChild<QDialogButtonBox *>()) {
+        QPushButton *noColor = box->addButton(tr("&No Color"), QDialogButtonBox::ResetRole);
+        noColor->setObjectName(QStringLiteral("noColor"));
+        connect(noColor, &QPushButton::clicked, &d, [&none, &d] {
+            none = true;
+            d.accept();
+        });
+    }
+    if (!run(d))
+        return false;
+    out = none ? QColor() : d.currentColor();
+    return true;
+}
+
 QString RichActions::chooseFile(const QString &caption, const QString &filter, bool save)
 {
     QFileDialog d(m_dialogParent, caption, QString(), filter);
@@ -978,9 +1000,8 @@ void RichActions::fontAction(Id id)
     }
     case FontBackColor: {
         QColor c;
-        if (chooseColor(current.backColor.isValid() ? current.backColor : QColor(Qt::yellow), tr("Text Background Color"), c))
-            // White means no background: the page shows through.
-            e->changeTextStyle([c](TextStyle &s) { s.backColor = c == QColor(Qt::white) ? QColor() : c; });
+        if (chooseFill(current.backColor.isValid() ? current.backColor : QColor(Qt::yellow), tr("Text Background Color"), c))
+            e->changeTextStyle([c](TextStyle &s) { s.backColor = c; });
         break;
     }
     default: break;
@@ -1105,13 +1126,10 @@ void RichActions::paragraphAction(Id id)
     case ParaLineSpacing200: e->changeParaStyle([](ParaStyle &s) { s.lineSpacing = 200; }); break;
     case ParaBackColor: {
         const ParaStyle &ps = e->page().styles().paraStyle(e->currentParaStyle());
-        QColorDialog d(ps.background.color.isValid() ? ps.background.color : QColor(0xdd, 0xea, 0xf7), m_dialogParent);
-        d.setWindowTitle(tr("Paragraph Background Color"));
-        d.setOption(QColorDialog::DontUseNativeDialog);
-        if (run(d)) {
-            const QColor color = d.currentColor() == QColor(Qt::white) ? QColor() : d.currentColor();
+        QColor color;
+        if (chooseFill(ps.background.color.isValid() ? ps.background.color : QColor(0xdd, 0xea, 0xf7),
+                       tr("Paragraph Background Color"), color))
             e->changeParaStyle([color](ParaStyle &s) { s.background.color = color; });
-        }
         break;
     }
     default: break;
@@ -1156,11 +1174,9 @@ void RichActions::formatAction(Id id)
         RichChoiceDialog which(tr("Fill Color"), tr("&Apply to:"), targets, m_dialogParent);
         if (!run(which) || which.choice() < 0)
             return;
-        QColorDialog d(QColor(0xdd, 0xea, 0xf7), m_dialogParent);
-        d.setOption(QColorDialog::DontUseNativeDialog);
-        if (!run(d))
+        QColor c;
+        if (!chooseFill(QColor(0xdd, 0xea, 0xf7), tr("Fill Color"), c))
             return;
-        const QColor c = d.currentColor() == QColor(Qt::white) ? QColor() : d.currentColor();
         switch (which.choice()) {
         case 0: e->changeTextStyle([c](TextStyle &s) { s.backColor = c; }); break;
         case 1: e->changeParaStyle([c](ParaStyle &s) { s.background.color = c; }); break;

@@ -99,6 +99,9 @@ private:
     void createActions();
     void trigger(Id id);
     bool run(QDialog &dialog);
+    // A fill colour: the dialog has "No Color" besides the colours, so white stays a
+    // colour of its own. False when cancelled; out is invalid for "No Color".
+    bool chooseFill(const QColor &initial, const QString &title, QColor &out);
     QString chooseFile(const QString &caption, const QString &filter, bool save);
     static QString pictureFilter();
     // The picture in a file (null, after a message, when it cannot or should not be read).
