@@ -284,6 +284,21 @@ void TestRichKitScreenshots::dialogs()
     save(setup, "richkit_dialog_page_setup.png");
     RichChoiceDialog paste("Paste Special", "&As:", {"Rich text with its styles", "Formatted text (HTML)", "Unformatted text"});
     save(paste, "richkit_dialog_paste_special.png");
+
+    // The fill colour chooser with its "No Color" button, as the action shows it.
+    QMainWindow w;
+    auto *edit = new RichEdit;
+    w.setCentralWidget(edit);
+    RichActions actions(&w);
+    actions.setEditor(edit);
+    bool shown = false;
+    actions.runDialog = [&](QDialog &d) {
+        save(d, "richkit_dialog_fill_color.png");
+        shown = true;
+        return int(QDialog::Rejected);
+    };
+    actions.action(RichActions::FontBackColor)->trigger();
+    QVERIFY(shown);
 }
 
 // A light paper texture: a soft speckle on warm white, seamless when tiled.
