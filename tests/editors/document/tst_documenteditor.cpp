@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -120,7 +121,7 @@ class TestDocumentEditor : public QObject
         }
     };
 
-    ScriptedUserInteraction *m_ui = nullptr;
+    std::optional<ScriptedUserInteraction> m_ui; // installs itself while it lives
 
 private slots:
     void initTestCase()
@@ -130,14 +131,11 @@ private slots:
     }
     void init()
     {
-        m_ui = new ScriptedUserInteraction;
-        UserInteraction::install(m_ui);
+        m_ui.emplace();
     }
     void cleanup()
     {
-        UserInteraction::install(nullptr);
-        delete m_ui;
-        m_ui = nullptr;
+        m_ui.reset();
     }
 
     void loadsTreeDisabledUntilATopicOpens()

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -57,7 +58,7 @@ class TestGlobalStyles : public QObject
 {
     Q_OBJECT
 
-    ScriptedUserInteraction *m_ui = nullptr;
+    std::optional<ScriptedUserInteraction> m_ui; // installs itself while it lives
 
 private slots:
     void initTestCase()
@@ -67,13 +68,11 @@ private slots:
     }
     void init()
     {
-        m_ui = new ScriptedUserInteraction;
-        UserInteraction::install(m_ui);
+        m_ui.emplace();
     }
     void cleanup()
     {
-        UserInteraction::install(nullptr);
-        delete m_ui;
+        m_ui.reset();
     }
 
     void layoutAndButtons()
