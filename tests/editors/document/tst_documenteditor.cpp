@@ -795,6 +795,17 @@ private slots:
         placeholder.show();
         QVERIFY(QTest::qWaitForWindowExposed(&placeholder));
         QVERIFY(placeholder.grab().save(QStringLiteral(TW_BINARY_DIR "/screenshots/document-placeholder-dialog.png")));
+        // The selected row still shows its text (the grid-line style sheet once lost it).
+        const QRect row = placeholder.List->visualItemRect(placeholder.List->topLevelItem(0)).adjusted(2, 2, -2, -2);
+        const QImage rowImage = placeholder.List->viewport()->grab(row).toImage();
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < rowImage.height(); ++y)
+            for (int x = 0; x < rowImage.width(); ++x) {
+                const int grey = qGray(rowImage.pixel(x, y));
+                darkest = std::min(darkest, grey);
+                lightest = std::max(lightest, grey);
+            }
+        QVERIFY2(lightest - darkest > 100, "the selected row's text does not stand out from its background");
     }
 };
 

@@ -21,8 +21,10 @@ TformEditor_Doc_PlaceHolder::TformEditor_Doc_PlaceHolder(QWidget *parent)
     List->setColumnWidth(0, 150);
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Grid lines, as in a report list.
-    List->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"));
+    // Grid lines, as in a report list. A style sheet for items drops the style's
+    // selection look, so the selected row names its colours or its text is lost.
+    List->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"
+                                       "QTreeWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     const QStringList names = PlaceHolderNames();
     const QStringList descriptions = PlaceHolderDescriptions();
     for (int i = 0; i < names.size(); ++i)
