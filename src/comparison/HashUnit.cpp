@@ -1,5 +1,6 @@
 #include "HashUnit.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstring>
@@ -143,4 +144,130 @@ quint32 HashLineBytes(const char *data, qsizetype length, bool latin1, bool Igno
         any = true;
     }
     return any ? quint32(crc) : 0;
+}
+
+quint32 Crc32Update(quint32 crc, const void *data, qint64 length)
+{
+    if (length <= 0)
+        return crc;
+    return crcUpdate(crc, static_cast<const unsigned char *>(data), size_t(length));
+}
+
+namespace {
+
+// The bytes of a piece with blanks left out and ASCII letters lowered, as asked.
+quint32 filteredCrc(quint32 crc, const char *data, qsizetype length, bool ignoreCase, bool ignoreBlanks)
+{
+    if (!ignoreCase && !ignoreBlanks)
+        return crcUpdate(crc, reinterpret_cast<const unsigned char *>(data), size_t(length));
+    unsigned char buf[4096];
+    size_t used = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (ignoreBlanks && (c == ' ' || c == '\t'))
+            continue;
+        if (ignoreCase && c >= 'A' && c <= 'Z')
+            c = c + ('a' - 'A');
+        buf[used++] = c;
+        if (used == sizeof buf) {
+            crc = crcUpdate(crc, buf, used);
+            used = 0;
+        }
+    }
+    return used ? crcUpdate(crc, buf, used) : crc;
+}
+
+} // namespace
+
+struct TLineHasher::Decoder
+{
+    QStringDecoder utf8{QStringDecoder::Utf8};
+};
+
+TLineHasher::TLineHasher(bool latin1, bool ignoreCase, bool ignoreBlanks)
+    : m_latin1(latin1), m_ignoreCase(ignoreCase), m_ignoreBlanks(ignoreBlanks), m_decoder(new Decoder)
+{
+}
+
+TLineHasher::~TLineHasher()
+{
+    delete m_decoder;
+}
+
+void TLineHasher::add(const char *data, qsizetype length)
+{
+    if (length <= 0)
+        return;
+    const bool nonAscii = hasNonAsciiBytes(data, length);
+    if (nonAscii && !m_invalid) {
+        // Valid UTF-8 as QByteArrayView::isValidUtf8 sees it: no overlong forms, no
+        // surrogates, nothing beyond U+10FFFF.
+        for (qsizetype i = 0; i < length && !m_invalid; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            if (m_need > 0) {
+                if (b < m_low || b > m_high)
+                    m_invalid = true;
+                --m_need;
+                m_low = 0x80;
+                m_high = 0xBF;
+                continue;
+            }
+            if (b < 0x80)
+                continue;
+            if (b >= 0xC2 && b <= 0xDF) {
+                m_need = 1;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                m_need = 2;
+                if (b == 0xE0)
+                    m_low = 0xA0;
+                else if (b == 0xED)
+                    m_high = 0x9F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                m_need = 3;
+                if (b == 0xF0)
+                    m_low = 0x90;
+                else if (b == 0xF4)
+                    m_high = 0x8F;
+            } else {
+                m_invalid = true;
+            }
+        }
+    } else if (!nonAscii && m_need > 0) {
+        m_invalid = true;
+    }
+    // The decoder keeps its state across pieces for a character split between two.
+    QString text = m_latin1 || !(m_ignoreCase && (nonAscii || m_decodedPath))
+                       ? QString()
+                       : m_decoder->utf8.decode(QByteArrayView(data, length));
+    // HashLineBytes decodes a line beyond ASCII when it must lower-case it or read it
+    // as Latin-1; up to the first such byte both ways give the same bytes.
+    if ((m_latin1 || m_ignoreCase) && nonAscii && !m_decodedPath) {
+        m_decodedPath = true;
+        m_decoded = m_raw;
+    }
+    m_nonAscii = m_nonAscii || nonAscii;
+    if (m_decodedPath) {
+        if (m_latin1)
+            text = QString::fromLatin1(data, length);
+        if (m_ignoreBlanks) {
+            text.remove(QLatin1Char(' '));
+            text.remove(QLatin1Char('\t'));
+        }
+        if (m_ignoreCase)
+            text = text.toLower();
+        const QByteArray bytes = text.toUtf8();
+        m_decoded = crcUpdate(m_decoded, reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()));
+    } else {
+        m_raw = filteredCrc(m_raw, data, length, m_ignoreCase, m_ignoreBlanks);
+    }
+}
+
+quint32 TLineHasher::result() const
+{
+    return m_decodedPath ? m_decoded : m_raw;
+}
+
+bool TLineHasher::validUtf8() const
+{
+    return !m_invalid && m_need == 0;
 }

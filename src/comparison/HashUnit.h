@@ -23,3 +23,39 @@ quint32 HashLineBytes(const char *data, qsizetype length, bool latin1, bool Igno
 
 // True when no byte has the high bit set.
 bool IsAsciiBytes(const char *data, qsizetype length);
+
+// The CRC-32 of a text that goes on after bytes whose CRC-32 was crc.
+quint32 Crc32Update(quint32 crc, const void *data, qint64 length);
+
+// Hashes one line handed over in pieces (a line too long to hold), to the value
+// HashLineBytes() gives the whole line; also tells whether the line held bytes
+// beyond ASCII and whether it was valid UTF-8.
+class TLineHasher
+{
+public:
+    TLineHasher(bool latin1, bool ignoreCase, bool ignoreBlanks);
+    ~TLineHasher();
+    TLineHasher(const TLineHasher &) = delete;
+    TLineHasher &operator=(const TLineHasher &) = delete;
+
+    void add(const char *data, qsizetype length);
+    quint32 result() const;
+    bool nonAscii() const { return m_nonAscii; }
+    bool validUtf8() const;
+
+private:
+    struct Decoder;
+    bool m_latin1, m_ignoreCase, m_ignoreBlanks;
+    bool m_nonAscii = false;
+    // The bytes as they are (blanks left out, ASCII letters lowered as asked) ...
+    quint32 m_raw = 0;
+    // ... and the decoded text, once a byte beyond ASCII made it differ.
+    bool m_decodedPath = false;
+    quint32 m_decoded = 0;
+    Decoder *m_decoder;
+    // UTF-8 check across pieces: continuation bytes still expected, and the range the
+    // next one must lie in.
+    int m_need = 0;
+    unsigned char m_low = 0x80, m_high = 0xBF;
+    bool m_invalid = false;
+};

@@ -18,15 +18,27 @@ public:
 
     void line(const QByteArray &a, const QByteArray &b = {})
     {
-        m_buffer.append(a);
-        if (b.size() >= BufferSize) {
-            // A huge line goes to the device directly rather than through the buffer.
+        piece(a);
+        piece(b);
+        end();
+    }
+
+    // Part of a line; a huge one goes to the device directly rather than through the buffer.
+    void piece(QByteArrayView bytes)
+    {
+        if (bytes.size() >= BufferSize) {
             flush();
-            if (m_ok && m_out.write(b) != b.size())
+            if (m_ok && m_out.write(bytes.data(), bytes.size()) != bytes.size())
                 m_ok = false;
-        } else {
-            m_buffer.append(b);
+            return;
         }
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= BufferSize)
+            flush();
+    }
+
+    void end()
+    {
         m_buffer.append(Eol);
         if (m_buffer.size() >= BufferSize)
             flush();
@@ -67,11 +79,19 @@ bool continuesRun(const TDiffRow &previous, const TDiffRow &row)
 }
 
 // The report is plain text: a NUL byte (a binary file's) is shown as the symbol for it.
-QByteArray printable(QByteArray line)
+void putPrintable(ReportWriter &w, QByteArrayView bytes)
 {
-    if (line.contains('\0'))
-        line.replace('\0', QByteArrayLiteral("\xE2\x90\x80"));
-    return line;
+    static const QByteArray Nul = QByteArrayLiteral("\xE2\x90\x80");
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = bytes.indexOf('\0', from);
+        if (at < 0)
+            break;
+        w.piece(bytes.sliced(from, at - from));
+        w.piece(Nul);
+        from = at + 1;
+    }
+    w.piece(bytes.sliced(from));
 }
 
 } // namespace
@@ -84,6 +104,15 @@ QString TDiffReport::formatDateTime(const QDateTime &dateTime, const QLocale &lo
 
 bool TDiffReport::write(QIODevice &out, const TDiffReportHeader &header, const TDiffRows &rows,
                         const RowText &text)
+{
+    return write(out, header, rows, RowPieces([&text](qsizetype row, int side, const std::function<void(QByteArrayView)> &put) {
+        put(text(row, side));
+        return true;
+    }));
+}
+
+bool TDiffReport::write(QIODevice &out, const TDiffReportHeader &header, const TDiffRows &rows,
+                        const RowPieces &text)
 {
     ReportWriter w(out);
     w.line(QStringLiteral("Difference Report - %1").arg(formatDateTime(header.Created, header.Locale)).toUtf8());
@@ -121,10 +150,14 @@ bool TDiffReport::write(QIODevice &out, const TDiffReportHeader &header, const T
             }
             w.line(Rule);
         }
-        if (row.hasLeft())
-            w.line(Minus, printable(text(i, 1)));
-        if (row.hasRight())
-            w.line(Plus, printable(text(i, 2)));
+        for (int side = 1; side <= 2; ++side) {
+            if (side == 1 ? !row.hasLeft() : !row.hasRight())
+                continue;
+            w.piece(side == 1 ? Minus : Plus);
+            if (!text(i, side, [&w](QByteArrayView bytes) { putPrintable(w, bytes); }))
+                return false;
+            w.end();
+        }
         previous = &row;
     }
     return w.flush();

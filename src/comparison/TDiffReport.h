@@ -30,9 +30,16 @@ public:
     // The UTF-8 text shown on one side (1 = left, 2 = right) of a row.
     using RowText = std::function<QByteArray(qsizetype row, int side)>;
 
-    // Writes the report; false when the device refused the data.
+    // The same text handed over in pieces (a line too long to hold); false when it
+    // could not be read.
+    using RowPieces = std::function<bool(qsizetype row, int side, const std::function<void(QByteArrayView)> &put)>;
+
+    // Writes the report; false when the device refused the data (or a row's text
+    // could not be read).
     static bool write(QIODevice &out, const TDiffReportHeader &header, const TDiffRows &rows,
                       const RowText &text);
+    static bool write(QIODevice &out, const TDiffReportHeader &header, const TDiffRows &rows,
+                      const RowPieces &text);
     static QByteArray text(const TDiffReportHeader &header, const TDiffRows &rows,
                            const RowText &text);
 

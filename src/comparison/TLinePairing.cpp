@@ -217,7 +217,8 @@ void pairBlock(const Block &blk, const TLineTextFn &text1, const TLineTextFn &te
 
 } // namespace
 
-void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text1, const TLineTextFn &text2)
+void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text1, const TLineTextFn &text2,
+                      const TLineSizeFn &size1, const TLineSizeFn &size2)
 {
     // Group the records into blocks: records that follow each other without a common
     // line between them.
@@ -260,7 +261,14 @@ void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text
     qint64 budget = PairingBudget;
     for (const Block &blk : blocks) {
         const qint64 n = blk.x1 - blk.x0, m = blk.y1 - blk.y0;
-        if (n == 0 || m == 0 || n * m > MaxBlockPairs) {
+        qint64 bytes = 0;
+        if (size1 && size2 && n > 0 && m > 0 && n * m <= MaxBlockPairs) {
+            for (qint32 x = blk.x0; x < blk.x1; ++x)
+                bytes += size1(x);
+            for (qint32 y = blk.y0; y < blk.y1; ++y)
+                bytes += size2(y);
+        }
+        if (n == 0 || m == 0 || n * m > MaxBlockPairs || bytes > MaxPairedBlockBytes) {
             out.insert(out.end(), changes.begin() + qsizetype(blk.first), changes.begin() + qsizetype(blk.last));
             continue;
         }
@@ -273,5 +281,7 @@ void PairSimilarLines(std::vector<TDiffChange> &changes, const TTextFile &file1,
 {
     PairSimilarLines(
         changes, [&file1](qint32 line) { return file1.lineText(line); },
-        [&file2](qint32 line) { return file2.lineText(line); });
+        [&file2](qint32 line) { return file2.lineText(line); },
+        [&file1](qint32 line) { return qint64(file1.lineBytes(line).size()); },
+        [&file2](qint32 line) { return qint64(file2.lineBytes(line).size()); });
 }

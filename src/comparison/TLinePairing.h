@@ -34,5 +34,10 @@ bool LinesResemble(QStringView a, QStringView b);
 // lines. The sets of deleted and added lines, and so the length of the script, stay
 // the same. Blocks too large to match line by line are left as they are.
 using TLineTextFn = std::function<QString(qint32 line)>;
-void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text1, const TLineTextFn &text2);
+// The bytes a line takes (to leave alone blocks too large to hold).
+using TLineSizeFn = std::function<qint64(qint32 line)>;
+void PairSimilarLines(std::vector<TDiffChange> &changes, const TLineTextFn &text1, const TLineTextFn &text2,
+                      const TLineSizeFn &size1 = {}, const TLineSizeFn &size2 = {});
+// Blocks whose lines take more bytes than this keep the engine's pairing.
+constexpr qint64 MaxPairedBlockBytes = 8 << 20;
 void PairSimilarLines(std::vector<TDiffChange> &changes, const TTextFile &file1, const TTextFile &file2);

@@ -2,6 +2,8 @@
 
 #include "HashUnit.h"
 #include "LargePages.h"
+#include "NextByte.h"
+#include "SystemLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +20,6 @@ namespace {
 // Pieces read and scanned at a time: small enough to stay in the cache between
 // reading and scanning.
 constexpr qint64 ChunkSize = 256 * 1024;
-// How much of a file without a byte-order mark is looked at to recognise UTF-16.
-constexpr qsizetype SniffSize = 64 * 1024;
 
 
 bool isWide(TTextEncoding e)
@@ -99,25 +99,6 @@ bool validUtf32(const unsigned char *p, qsizetype n, bool bigEndian)
     return true;
 }
 
-// The next position of one byte value, remembered between calls so that every byte
-// is searched at most once even when lines are long or the data grows piece by piece.
-struct NextByte
-{
-    qsizetype at = 0;
-    qsizetype searchedTo = 0;
-
-    qsizetype find(const char *p, char c, qsizetype pos, qsizetype end)
-    {
-        if (at >= pos && at < searchedTo)
-            return at;
-        const qsizetype from = at >= searchedTo ? std::max(pos, searchedTo) : pos;
-        const void *hit = from < end ? std::memchr(p + from, c, size_t(end - from)) : nullptr;
-        searchedTo = end;
-        at = hit ? static_cast<const char *>(hit) - p : end;
-        return at;
-    }
-};
-
 QString errorText(const QString &path, const QString &reason)
 {
     return QStringLiteral("cannot read \"%1\": %2").arg(path, reason);
@@ -155,31 +136,19 @@ private:
         const auto *p = reinterpret_cast<const unsigned char *>(f.m_data.constData());
         if (avail < 4 && !final)
             return false;
-        auto starts = [&](const char *bom, qsizetype n) { return avail >= n && std::memcmp(p, bom, size_t(n)) == 0; };
-        TTextEncoding e = TTextEncoding::Utf8;
-        if (starts("\xFF\xFE\0\0", 4))
-            e = TTextEncoding::Utf32LE;
-        else if (starts("\0\0\xFE\xFF", 4))
-            e = TTextEncoding::Utf32BE;
-        else if (starts("\xFF\xFE", 2))
-            e = TTextEncoding::Utf16LE;
-        else if (starts("\xFE\xFF", 2))
-            e = TTextEncoding::Utf16BE;
-        else if (starts("\xEF\xBB\xBF", 3))
-            e = TTextEncoding::Utf8Bom;
-        else if (std::memchr(p, 0, size_t(std::min(avail, SniffSize)))) {
-            // NUL bytes: maybe UTF-16 without a mark; look at a fair sample first.
-            if (avail < SniffSize && !final)
-                return false;
-            const qsizetype n = std::min(avail, SniffSize) & ~qsizetype(1);
-            if (looksLikeUtf16(p, n, false))
-                e = TTextEncoding::Utf16LENoBom;
-            else if (looksLikeUtf16(p, n, true))
-                e = TTextEncoding::Utf16BENoBom;
-        }
+        // NUL bytes: maybe UTF-16 without a mark; look at a fair sample first.
+        if (avail < SniffSize && !final && !byteOrderMarkAt(p, avail) && std::memchr(p, 0, size_t(avail)))
+            return false;
         decided = true;
-        startWith(e);
+        startWith(detectEncoding(QByteArrayView(f.m_data.constData(), std::min(avail, SniffSize))));
         return true;
+    }
+
+    static bool byteOrderMarkAt(const unsigned char *p, qsizetype avail)
+    {
+        return (avail >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
+            || (avail >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)
+            || (avail >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF);
     }
 
     void startWith(TTextEncoding e)
@@ -412,6 +381,12 @@ bool TTextFile::load(const QString &path, QString *error, const TTextLoadOptions
             break;
         have += got;
         loader.feed(qsizetype(have), false);
+        // What the text holds so far (bytes, line starts, hashes): an endless input
+        // stops here rather than taking all the memory there is.
+        const qint64 held = qint64(m_data.size()) + qint64(m_starts.size() + m_hashes.size()) * 4
+                            + qint64(m_nonAscii.size()) / 8;
+        if (held > SystemLimits::textMemoryBudget())
+            return fail(QStringLiteral("memory exhausted"));
         if (options.Progress && !options.Progress(have, size))
             return fail(QStringLiteral("reading \"%1\" was cancelled").arg(path));
     }
@@ -456,6 +431,42 @@ int TTextFile::unitSize(TTextEncoding encoding)
         break;
     }
     return 1;
+}
+
+TTextEncoding TTextFile::detectEncoding(QByteArrayView head)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(head.data());
+    const qsizetype avail = head.size();
+    auto starts = [&](const char *bom, qsizetype n) { return avail >= n && std::memcmp(p, bom, size_t(n)) == 0; };
+    if (starts("\xFF\xFE\0\0", 4))
+        return TTextEncoding::Utf32LE;
+    if (starts("\0\0\xFE\xFF", 4))
+        return TTextEncoding::Utf32BE;
+    if (starts("\xFF\xFE", 2))
+        return TTextEncoding::Utf16LE;
+    if (starts("\xFE\xFF", 2))
+        return TTextEncoding::Utf16BE;
+    if (starts("\xEF\xBB\xBF", 3))
+        return TTextEncoding::Utf8Bom;
+    const qsizetype n = std::min(avail, SniffSize);
+    if (std::memchr(p, 0, size_t(n))) {
+        const qsizetype even = n & ~qsizetype(1);
+        if (looksLikeUtf16(p, even, false))
+            return TTextEncoding::Utf16LENoBom;
+        if (looksLikeUtf16(p, even, true))
+            return TTextEncoding::Utf16BENoBom;
+    }
+    return TTextEncoding::Utf8;
+}
+
+QString TTextFile::decodeBytes(QByteArrayView bytes, bool latin1)
+{
+    if (latin1)
+        return QString::fromLatin1(bytes);
+    // fromUtf8 drops a byte-order mark at the start; inside a file it is a character.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
+    return QString::fromUtf8(bytes);
 }
 
 quint32 TTextFile::unitAt(quint32 offset) const
@@ -505,14 +516,8 @@ QString TTextFile::lineText(qsizetype i) const
 {
     const QByteArrayView bytes = lineBytes(i);
     const int width = unitSize(m_encoding);
-    if (width == 1) {
-        if (m_encoding == TTextEncoding::Latin1)
-            return QString::fromLatin1(bytes);
-        // fromUtf8 drops a byte-order mark at the start; inside a file it is a character.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
-        return QString::fromUtf8(bytes);
-    }
+    if (width == 1)
+        return decodeBytes(bytes, m_encoding == TTextEncoding::Latin1);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const bool bigEndian = isBigEndian(m_encoding);
     const qsizetype units = bytes.size() / width;

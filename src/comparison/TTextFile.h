@@ -116,6 +116,15 @@ public:
                      TLineBreak lineBreak, bool finalLineBreak, QString *error = nullptr);
 
     static QString encodingName(TTextEncoding encoding);
+    // The encoding the first bytes of a file (up to 64 KB) point to: a byte-order
+    // mark, UTF-16 by its bytes, else UTF-8 (which turns into Latin-1 when the whole
+    // text is no valid UTF-8).
+    static TTextEncoding detectEncoding(QByteArrayView head);
+    // The text of a line's bytes in UTF-8 (a byte-order mark at its start kept as a
+    // character) or Latin-1.
+    static QString decodeBytes(QByteArrayView bytes, bool latin1);
+    // How much of a file detectEncoding() looks at.
+    static constexpr qsizetype SniffSize = 64 * 1024;
     // Bytes per code unit of an encoding (1, 2 or 4).
     static int unitSize(TTextEncoding encoding);
 

@@ -1,4 +1,5 @@
 #include "HashUnit.h"
+#include "TStreamedText.h"
 #include "TTextFile.h"
 
 #include <QFile>
@@ -32,6 +33,34 @@ class tst_TextLoading : public QObject
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The streaming scanner, with pieces so small that lines, CR LF pairs and UTF-8
+    // characters straddle its reads and long lines are hashed piece by piece, finds
+    // the lines, sizes, hashes and texts the loader finds.
+    static void compareStreamed(const QString &path, const TTextFile &loaded, const TTextLoadOptions &options)
+    {
+        for (const auto &[chunk, carry] : {std::pair<int, int>{1, 1}, {3, 4}, {7, 2}, {4096, 1 << 20}}) {
+            TStreamedText streamed(chunk, carry);
+            QVERIFY(streamed.scan(path, options));
+            // What looks like UTF-16 or UTF-32 is left to the loader.
+            const bool wide = TTextFile::unitSize(TTextFile::detectEncoding(readFile(path).left(TTextFile::SniffSize))) > 1;
+            QCOMPARE(streamed.needsWholeFile(), wide);
+            if (wide)
+                continue;
+            QCOMPARE(streamed.encoding(), loaded.encoding());
+            QCOMPARE(streamed.lineCount(), loaded.lineCount());
+            QCOMPARE(streamed.hashes(), loaded.hashes());
+            TStreamedText::Reader texts(streamed), bytes(streamed);
+            for (qsizetype i = 0; i < loaded.lineCount(); ++i) {
+                QCOMPARE(qsizetype(streamed.lineSize(i)), loaded.lineBytes(i).size());
+                QCOMPARE(texts.text(i), loaded.lineText(i));
+                QByteArray utf8;
+                QVERIFY(bytes.utf8(i, [&](QByteArrayView piece) { utf8 += piece; }));
+                QCOMPARE(utf8, loaded.lineUtf8(i));
+            }
+            QVERIFY2(texts.ok() && bytes.ok(), qPrintable(texts.error() + bytes.error()));
+        }
     }
 
 private slots:
@@ -136,6 +165,7 @@ private slots:
             QCOMPARE(fromBytes.hashes(), hashed.hashes());
             for (qsizetype i = 0; i < lines.size(); ++i)
                 QCOMPARE(hashed.hashes()[size_t(i)], HashLine(lines.at(i), ignore, ignore));
+            compareStreamed(path, hashed, options);
         }
     }
 
@@ -340,6 +370,37 @@ private slots:
                 QVERIFY2(saved == bytes, qPrintable(QStringLiteral("%1 as %2")
                                                         .arg(QString::fromLatin1(bytes.toHex(' ')))
                                                         .arg(TTextFile::encodingName(file.encoding()))));
+            }
+        }
+    }
+
+    // Random texts (long lines beyond ASCII among them) stream to the hashes the
+    // loader computes, with and without the options.
+    void streamedHashesMatchTheLoader()
+    {
+        std::mt19937 rng(77);
+        const QByteArray pieces[] = {"\r", "\n", "\r\n", QByteArray(1, '\0'), "a", "B", " ", "\t", "\xC3\xA9",
+                                     "\xC3\x89", "\xE9", "\xEF\xBB\xBF", "\xE2\x82\xAC", "Z z", "\xF0\x9F\x98\x80",
+                                     "\xEF\xBF\xBE", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE0\x80\x80", "\xC3"};
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes;
+            const int n = int(rng() % 40);
+            for (int k = 0; k < n; ++k)
+                bytes += pieces[rng() % std::size(pieces)];
+            const QString path = writeFile(QStringLiteral("random.txt"), bytes);
+            for (int opt = 0; opt < 4; ++opt) {
+                TTextLoadOptions options;
+                options.Hash = true;
+                options.IgnoreCase = opt & 1;
+                options.IgnoreBlanks = opt & 2;
+                TTextFile loaded;
+                QVERIFY(loaded.load(path, nullptr, options));
+                TStreamedText streamed(1 + int(rng() % 5), 1 + int(rng() % 6));
+                QVERIFY(streamed.scan(path, options));
+                if (streamed.needsWholeFile())
+                    continue;
+                QVERIFY2(streamed.hashes() == loaded.hashes(), bytes.toHex(' ').constData());
+                QCOMPARE(streamed.encoding(), loaded.encoding());
             }
         }
     }

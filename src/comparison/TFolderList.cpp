@@ -24,6 +24,10 @@ QString TFolderCounts::summary() const
         text += count(FilesModified, "file", "files", "modified");
     if (FilesDeleted > 0)
         text += count(FilesDeleted, "file", "files", "deleted");
+    if (TypesChanged > 0)
+        text += count(TypesChanged, "type", "types", "changed");
+    if (Errors > 0)
+        text += QStringLiteral("%1 unreadable, ").arg(Errors);
     const QString checking =
         Checking > 0 ? QStringLiteral("  (comparing the contents of %1 ...)").arg(Checking) : QString();
     if (text.size() < 3)
@@ -42,11 +46,16 @@ QString TFolderList::keyOf(const QString &name, bool isDir)
 
 int TFolderList::compareKeys(const QString &a, const QString &b)
 {
-    const int c = QString::localeAwareCompare(a, b);
-    return c != 0 ? c : QString::compare(a, b);
+    return compareKeys(QStringView(a), QStringView(b));
 }
 
-bool TFolderList::load(const QString &path)
+int TFolderList::compareKeys(QStringView a, QStringView b)
+{
+    const int c = QString::localeAwareCompare(a, b);
+    return c != 0 ? c : a.compare(b);
+}
+
+bool TFolderList::load(const QString &path, const std::function<bool(const QString &, bool)> &exclude)
 {
     const QFileInfo folder(path);
     if (path.isEmpty() || !folder.isDir())
@@ -58,9 +67,26 @@ bool TFolderList::load(const QString &path)
         const QFileInfo info = it.fileInfo();
         TFolderRec rec;
         rec.Name = info.fileName();
+        // Links are followed, as diff -r does; what a link leads to decides.
+        if (info.isDir()) {
+            rec.Type = info.isReadable() && info.isExecutable() ? etFolder : etError;
+            if (rec.Type == etError)
+                rec.Error = QStringLiteral("Permission denied");
+        } else if (info.isFile()) {
+            rec.Type = etFile;
+        } else if (!info.exists()) {
+            rec.Type = etError;
+            rec.Error = info.isSymLink() && QFileInfo::exists(info.symLinkTarget())
+                            ? QStringLiteral("Too many levels of symbolic links")
+                            : QStringLiteral("No such file or directory");
+        } else {
+            rec.Type = etOther;
+        }
         rec.IsDir = info.isDir();
-        rec.Size = rec.IsDir ? 0 : info.size();
-        rec.Modified = info.lastModified();
+        if (exclude && exclude(rec.Name, rec.IsDir))
+            continue;
+        rec.Size = rec.Type == etFile ? info.size() : 0;
+        rec.Modified = info.exists() ? info.lastModified() : QDateTime();
         rec.Key = keyOf(rec.Name, rec.IsDir);
         m_records.push_back(std::move(rec));
     }
@@ -98,14 +124,29 @@ bool TFolderList::sameEntries(const TFolderList &other) const
     }
 }
 
-TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
+TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2, bool foldCase, bool sizesDecide)
 {
     TFolderCounts counts;
+    // Both sides in the order of their names alone, so that a folder and a file of
+    // one name meet; the rows go back to folders-first order at the end.
+    auto byName = [](std::vector<TFolderRec> &records) {
+        std::stable_sort(records.begin(), records.end(), [](const TFolderRec &a, const TFolderRec &b) {
+            const int c = compareKeys(QStringView(a.Key).mid(1), QStringView(b.Key).mid(1));
+            return c != 0 ? c < 0 : QString::compare(a.Name, b.Name) < 0;
+        });
+    };
     std::vector<TFolderRec> &a = list1.m_records;
     std::vector<TFolderRec> &b = list2.m_records;
-    std::vector<TFolderRec> out1, out2;
-    out1.reserve(a.size() + b.size());
-    out2.reserve(a.size() + b.size());
+    byName(a);
+    byName(b);
+
+    struct Row
+    {
+        TFolderRec One, Two;
+        bool Dir;
+    };
+    std::vector<Row> rows;
+    rows.reserve(a.size() + b.size());
     // The empty row standing opposite an entry that only one side has.
     auto fillerRow = [](bool isDir, TEntryKind kind) {
         TFolderRec rec;
@@ -116,34 +157,43 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
     auto onlyIn1 = [&](TFolderRec &rec) {
         rec.EntryKind = ekDeleted;
         ++(rec.IsDir ? counts.DirsDeleted : counts.FilesDeleted);
-        out2.push_back(fillerRow(rec.IsDir, ekDeleted));
-        out1.push_back(std::move(rec));
+        const bool dir = rec.IsDir;
+        rows.push_back({std::move(rec), fillerRow(dir, ekDeleted), dir});
     };
     auto onlyIn2 = [&](TFolderRec &rec) {
         rec.EntryKind = ekAdded;
         ++(rec.IsDir ? counts.DirsAdded : counts.FilesAdded);
-        out1.push_back(fillerRow(rec.IsDir, ekAdded));
-        out2.push_back(std::move(rec));
+        const bool dir = rec.IsDir;
+        rows.push_back({fillerRow(dir, ekAdded), std::move(rec), dir});
     };
     auto pair = [&](TFolderRec &x, TFolderRec &y) {
-        if (!x.IsDir && x.Size != y.Size) {
-            x.EntryKind = y.EntryKind = ekModified;
+        TEntryKind kind = ekSame;
+        if (x.Type == etError || y.Type == etError) {
+            kind = ekError;
+            ++counts.Errors;
+        } else if (x.IsDir != y.IsDir || (x.Type == etOther) != (y.Type == etOther)) {
+            kind = ekTypeChanged;
+            ++counts.TypesChanged;
+        } else if (x.Type == etFile && sizesDecide && x.Size != y.Size) {
+            kind = ekModified;
             ++counts.FilesModified;
         } else {
-            x.EntryKind = y.EntryKind = ekSame;
-            // A copy has other times: its contents decide. Folders are looked into.
-            x.Checking = y.Checking = x.IsDir || x.Modified != y.Modified;
+            // Equal sizes (or times) prove nothing: the contents decide. Folders are
+            // looked into; special files are alike when their types are.
+            x.Checking = y.Checking = x.Type != etOther;
             ++counts.Equal;
             if (x.Checking)
                 ++counts.Checking;
         }
-        out1.push_back(std::move(x));
-        out2.push_back(std::move(y));
+        x.EntryKind = y.EntryKind = kind;
+        const bool dir = x.IsDir || y.IsDir;
+        rows.push_back({std::move(x), std::move(y), dir});
     };
 
+    auto group = [](const TFolderRec &r) { return QStringView(r.Key).mid(1); };
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-        const int c = i >= a.size() ? 1 : j >= b.size() ? -1 : compareKeys(a[i].Key, b[j].Key);
+        const int c = i >= a.size() ? 1 : j >= b.size() ? -1 : compareKeys(group(a[i]), group(b[j]));
         if (c < 0) {
             onlyIn1(a[i++]);
             continue;
@@ -155,9 +205,9 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
         // A group of names equal but for letter case: on a case-sensitive file
         // system "README" and "readme" are two files.
         size_t ie = i, je = j;
-        while (ie < a.size() && a[ie].Key == a[i].Key)
+        while (ie < a.size() && group(a[ie]) == group(a[i]))
             ++ie;
-        while (je < b.size() && b[je].Key == b[j].Key)
+        while (je < b.size() && group(b[je]) == group(a[i]))
             ++je;
         std::vector<int> partner(ie - i, -1);
         std::vector<char> taken(je - j, 0);
@@ -170,7 +220,7 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
                 }
         const auto left1 = std::count(partner.begin(), partner.end(), -1);
         const auto left2 = std::count(taken.begin(), taken.end(), char(0));
-        if (left1 == 1 && left2 == 1) {
+        if (foldCase && left1 == 1 && left2 == 1) {
             const auto x = size_t(std::find(partner.begin(), partner.end(), -1) - partner.begin());
             const auto y = size_t(std::find(taken.begin(), taken.end(), char(0)) - taken.begin());
             partner[x] = int(j + y);
@@ -187,6 +237,21 @@ TFolderCounts TFolderList::merge(TFolderList &list1, TFolderList &list2)
                 onlyIn2(b[y]);
         i = ie;
         j = je;
+    }
+    // Folders first; rows of one name keep the order they were made in.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &x, const Row &y) {
+        if (x.Dir != y.Dir)
+            return x.Dir;
+        const TFolderRec &rx = x.One.isPlaceholder() ? x.Two : x.One;
+        const TFolderRec &ry = y.One.isPlaceholder() ? y.Two : y.One;
+        return compareKeys(QStringView(rx.Key).mid(1), QStringView(ry.Key).mid(1)) < 0;
+    });
+    std::vector<TFolderRec> out1, out2;
+    out1.reserve(rows.size());
+    out2.reserve(rows.size());
+    for (Row &row : rows) {
+        out1.push_back(std::move(row.One));
+        out2.push_back(std::move(row.Two));
     }
     a = std::move(out1);
     b = std::move(out2);
