@@ -11,6 +11,13 @@ TDuoscanCommands::TDuoscanCommands(QObject *parent) : QObject(parent)
     Open1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_1), QKeySequence(Qt::CTRL | Qt::Key_O)});
     Open2 = make(QStringLiteral("Ope&n File2 ..."), QStringLiteral("Open 2"));
     Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    // Saving writes the file in place; only Save As asks for a name.
+    Save = make(QStringLiteral("&Save"), QStringLiteral("Save the side being edited"));
+    Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Save->setEnabled(false);
+    SaveAs = make(QStringLiteral("Save &As ..."));
+    SaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    SaveAs->setEnabled(false);
     Save1 = make(QStringLiteral("Save File&1 ..."), QStringLiteral("Save 1"));
     Save2 = make(QStringLiteral("Save File&2 ..."), QStringLiteral("Save 2"));
     Save1->setEnabled(false);
@@ -21,6 +28,7 @@ TDuoscanCommands::TDuoscanCommands(QObject *parent) : QObject(parent)
     SaveReport = make(QStringLiteral("Save &Report as .."));
     SaveReport->setEnabled(false);
     Exit = make(QStringLiteral("E&xit"));
+    Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     Undo = make(QStringLiteral("&Undo"));
     Undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -67,10 +75,19 @@ TDuoscanCommands::TDuoscanCommands(QObject *parent) : QObject(parent)
     CompareFiles = make(QStringLiteral("Compare Modified &Files"));
     CompareFiles->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     CompareFiles->setEnabled(false);
-    ParentFolder = make(QStringLiteral("&Parent Folder"), QStringLiteral("Parent Folder"));
-    ParentFolder->setShortcut(QKeySequence(Qt::Key_Backspace));
-    ParentFolder->setEnabled(false);
-    ParentFolder->setVisible(false);
+    OnlyDifferences = make(QStringLiteral("Only differences"), QStringLiteral("Only differences"));
+    OnlyDifferences->setCheckable(true);
+    OnlyDifferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    OnlyDifferences->setVisible(false);
+    ExpandDifferences = make(QStringLiteral("Expand all differences"), QStringLiteral("Expand all differences"));
+    ExpandDifferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    ExpandDifferences->setVisible(false);
+    ExpandDifferences->setEnabled(false);
+    // Back from a file pair opened in the folder tree. Backspace reaches it only when
+    // the focused pane does not take the key for editing.
+    BackToFolders = make(QStringLiteral("&Back to Folder Tree"), QStringLiteral("Back to Folder Tree"));
+    BackToFolders->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)});
+    BackToFolders->setVisible(false);
     Next = make(QStringLiteral("Goto &Next Difference"), QStringLiteral("Next Diff"));
     Next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::ALT | Qt::Key_Down)});
     Next->setEnabled(false);

@@ -18,7 +18,7 @@ public:
     explicit TDuoscanCommands(QObject *parent = nullptr);
 
     // File
-    QAction *Open1, *Open2, *Save1, *Save2, *FolderView, *SaveReport, *Exit;
+    QAction *Open1, *Open2, *Save, *SaveAs, *Save1, *Save2, *FolderView, *SaveReport, *Exit;
     // Edit
     QAction *Undo, *Redo, *Cut, *Copy, *Paste;
     // Search
@@ -27,8 +27,8 @@ public:
     QAction *IgnoreBlanks, *IgnoreCase, *ShowDiffsOnly, *HorzSplit, *AddColorCmd, *ModColorCmd,
         *DelColorCmd, *FontCmd;
     // Actions
-    QAction *Compare, *Cancel, *CompareFiles, *ParentFolder, *Next, *Prev, *CopyBlockSeparator,
-        *CopyBlockRight, *CopyBlockLeft;
+    QAction *Compare, *Cancel, *CompareFiles, *OnlyDifferences, *ExpandDifferences, *BackToFolders, *Next, *Prev,
+        *CopyBlockSeparator, *CopyBlockRight, *CopyBlockLeft;
     // Help
     QAction *About;
 

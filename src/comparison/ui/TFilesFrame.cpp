@@ -1,6 +1,9 @@
 #include "TFilesFrame.h"
 
 #include "TCodeEdit.h"
+#include "TMergeGutter.h"
+#include "TOverviewStrip.h"
+#include "TSideLines.h"
 #include "TDiffReport.h"
 #include "TDuoscanCommands.h"
 #include "HashUnit.h"
@@ -38,70 +41,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
-
-// A side's text as the panes read it. Every line says how a save writes it back:
-// a line of the loaded file byte for byte, or a text of its own.
-class TSideLines : public TLineSource
-{
-public:
-    virtual qint32 Count() const = 0;
-    virtual TTextFileLine Record(qint32 line) const = 0;
-};
-
 namespace {
-
-// The loaded file itself: line texts are made when a row is painted or read. The
-// frame keeps the file (and gives the pane a new source with each load).
-class TLoadedLines final : public TSideLines
-{
-public:
-    explicit TLoadedLines(const TTextFile &file) : m_file(file) {}
-    QString SourceText(qint32 line) const override
-    {
-        return line < m_file.lineCount() ? m_file.lineText(line) : QString();
-    }
-    qint32 SourceLength(qint32 line) const override
-    {
-        return line < m_file.lineCount() ? m_file.lineLength(line) : 0;
-    }
-    qint32 Count() const override { return qint32(std::min<qsizetype>(m_file.lineCount(), INT_MAX / 4)); }
-    TTextFileLine Record(qint32 line) const override
-    {
-        TTextFileLine record;
-        record.Source = line;
-        record.Keep = true;
-        return record;
-    }
-
-private:
-    const TTextFile &m_file;
-};
-
-// An edited text (what a recompare after typing compared, or a pane taken back out
-// of a comparison): lines still as loaded are read from the file, the others are held.
-class TEditedLines final : public TSideLines
-{
-public:
-    TEditedLines(const TTextFile &file, std::vector<TTextFileLine> lines) : m_file(file), m_lines(std::move(lines))
-    {
-    }
-    QString SourceText(qint32 line) const override
-    {
-        const TTextFileLine &r = m_lines[size_t(line)];
-        return r.Keep ? m_file.lineText(r.Source) : r.Text;
-    }
-    qint32 SourceLength(qint32 line) const override
-    {
-        const TTextFileLine &r = m_lines[size_t(line)];
-        return r.Keep ? m_file.lineLength(r.Source) : qint32(r.Text.size());
-    }
-    qint32 Count() const override { return qint32(m_lines.size()); }
-    TTextFileLine Record(qint32 line) const override { return m_lines[size_t(line)]; }
-
-private:
-    const TTextFile &m_file;
-    std::vector<TTextFileLine> m_lines;
-};
 
 const QColor CaptionPlain = QColor(240, 240, 240);
 const QColor CaptionChanged = QColor(224, 224, 204); // $CCE0E0
@@ -143,77 +83,7 @@ private:
     QElapsedTimer m_clock;
 };
 
-bool isWordChar(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
-
-bool wholeWordAt(const QString &line, int pos, int length)
-{
-    if (pos > 0 && isWordChar(line.at(pos - 1)))
-        return false;
-    const int end = pos + length;
-    return end >= line.size() || !isWordChar(line.at(end));
-}
-
 } // namespace
-
-// The narrow strip right of the panes: the scroll position on the left, the map of
-// the changed rows on the right. A click scrolls the panes to that place.
-class TOverviewStrip : public QWidget
-{
-public:
-    static constexpr int PositionWidth = 6;
-
-    explicit TOverviewStrip(TFilesFrame *frame) : QWidget(frame), m_frame(frame)
-    {
-        setFixedWidth(19);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Overview of the differences"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QColor window = m_frame->LeftPane()->Color();
-        p.fillRect(rect(), window);
-        const QRect diffRect(PositionWidth, 0, width() - PositionWidth, height());
-        if (!m_frame->m_diffMarker.isNull())
-            p.drawImage(diffRect, m_frame->m_diffMarker);
-        p.setPen(QColor(Qt::gray));
-        p.drawLine(PositionWidth - 1, 0, PositionWidth - 1, height());
-        const TCodeEdit *left = m_frame->LeftPane();
-        const int rows = left->Lines().Count();
-        if (rows > 0) {
-            const int page = left->viewport()->height() / left->LineHeight();
-            const qint64 y = (qint64(page) / 2 + left->TopLine()) * height() / rows;
-            p.setPen(QPen(Qt::black, 2));
-            p.drawLine(0, int(y), PositionWidth - 2, int(y));
-        }
-    }
-
-    void mousePressEvent(QMouseEvent *event) override { jump(event->position().y()); }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (event->buttons() & Qt::LeftButton)
-            jump(event->position().y());
-    }
-
-private:
-    void jump(qreal y)
-    {
-        TCodeEdit *left = m_frame->LeftPane();
-        const int rows = left->Lines().Count();
-        if (rows == 0 || height() <= 0)
-            return;
-        const int row = int(std::clamp<qreal>(y / height(), 0, 1) * rows);
-        left->ScrollToLine(row - left->VisibleLines() / 2);
-    }
-
-    TFilesFrame *m_frame;
-};
 
 TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
     : QWidget(parent), m_commands(commands)
@@ -221,9 +91,9 @@ TFilesFrame::TFilesFrame(TDuoscanCommands *commands, QWidget *parent)
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter = new TPaneSplitter(Qt::Horizontal, this, this);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setHandleWidth(4);
+    m_splitter->setHandleWidth(TMergeGutter::Thickness);
     outer->addWidget(m_splitter, 1);
     m_strip = new TOverviewStrip(this);
     m_strip->hide();
@@ -403,6 +273,8 @@ void TFilesFrame::ActivateFileView()
     bind(c.HorzSplit, [this] { SetSplitHorizontal(m_commands->HorzSplit->isChecked()); });
     bind(c.Save1, [this] { SaveFile(1); });
     bind(c.Save2, [this] { SaveFile(2); });
+    bind(c.Save, [this] { SaveActive(); });
+    bind(c.SaveAs, [this] { SaveActiveAs(); });
     bind(c.SaveReport, [this] { SaveReport(); });
     bind(c.Undo, [this] { ActivePane()->Undo(); });
     bind(c.Redo, [this] { ActivePane()->Redo(); });
@@ -427,8 +299,6 @@ void TFilesFrame::ActivateFileView()
     for (QAction *a : {c.Undo, c.Redo, c.Cut, c.Copy, c.Paste, c.Find, c.FindNext, c.FindPrevious,
                        c.Replace, c.HorzSplit, c.FontCmd, c.GoToLineCmd})
         a->setEnabled(true);
-    c.ParentFolder->setVisible(false);
-    c.ParentFolder->setEnabled(false);
     updateEditMenu();
     c.CompareFiles->setVisible(false);
     c.CopyBlockSeparator->setVisible(true);
@@ -497,6 +367,16 @@ void TFilesFrame::SetCaptionModified(int side, bool modified)
     caption->setPalette(pal);
     if (m_active)
         (side == 1 ? m_commands->Save1 : m_commands->Save2)->setEnabled(modified);
+    updateSaveEnabled();
+}
+
+void TFilesFrame::updateSaveEnabled()
+{
+    if (!m_active)
+        return;
+    const int s = side(ActivePane());
+    m_commands->Save->setEnabled(m_captionModified[s - 1]);
+    m_commands->SaveAs->setEnabled(m_loaded[s - 1] || m_captionModified[s - 1]);
 }
 
 void TFilesFrame::setCaption(int side, const QString &note)
@@ -776,6 +656,8 @@ void TFilesFrame::SetCompared(bool value)
 {
     m_compared = value;
     m_strip->setVisible(value);
+    if (MergeGutter())
+        MergeGutter()->update();
     if (!value) {
         m_recompareTimer->stop();
         m_editedCompare = false;
@@ -898,6 +780,8 @@ void TFilesFrame::syncScroll(TCodeEdit *source)
     }
     if (m_compared) {
         m_strip->update();
+        if (MergeGutter())
+            MergeGutter()->update();
         scheduleHighlights();
     }
 }
@@ -910,6 +794,7 @@ void TFilesFrame::paneEntered(TCodeEdit *pane)
     updateCopyBlockEnabled();
     if (m_active)
         updateEditMenu();
+    updateSaveEnabled();
 }
 
 void TFilesFrame::paneExited(TCodeEdit *pane)
@@ -999,325 +884,6 @@ void TFilesFrame::PrevDiff()
     updateCopyBlockEnabled();
     markCurrentDiff();
 }
-
-void TFilesFrame::CopyBlockRight()
-{
-    copyBlock(m_pane[0], m_pane[1]);
-}
-
-void TFilesFrame::CopyBlockLeft()
-{
-    copyBlock(m_pane[1], m_pane[0]);
-}
-
-void TFilesFrame::copyBlock(TCodeEdit *from, TCodeEdit *to)
-{
-    if (m_active)
-        (from == m_pane[0] ? m_commands->CopyBlockRight : m_commands->CopyBlockLeft)->setEnabled(false);
-    if (ActivePane() != from || from->Lines().Count() == 0 || !IsOnDiff(from))
-        return;
-    TLines &src = from->Lines();
-    TLines &dst = to->Lines();
-    const int caret = from->CaretPos().y();
-    const QColor color = src.GetLineObj(caret).Color;
-    int b = caret, e = caret;
-    while (b > 0 && src.GetLineObj(b - 1).Color == color)
-        --b;
-    while (e + 1 < src.Count() && src.GetLineObj(e + 1).Color == color)
-        ++e;
-    if (dst.Count() < e + 1 || dst.GetLineObj(b).Color != color || dst.GetLineObj(e).Color != color)
-        return;
-
-    // Filler rows copied across make the other side's rows fillers too: the lines
-    // they stood for are gone from that file, rather than turned into blank lines.
-    bool sourceFiller = true;
-    for (int r = b; r <= e; ++r)
-        sourceFiller = sourceFiller && src.GetLineObj(r).Tag == 0 && src.Get(r).isEmpty();
-    // The rows keep their colours and numbers (the editing moves line objects about).
-    struct Attr
-    {
-        QColor Color;
-        int Tag;
-        bool Modified;
-    };
-    const int lastKept = std::min(e + 1, dst.Count() - 1);
-    std::vector<Attr> attrs;
-    for (int r = b; r <= lastKept; ++r)
-        attrs.push_back({dst.GetLineObj(r).Color, dst.GetLineObj(r).Tag, dst.GetLineObj(r).Modified});
-    auto select = [](TCodeEdit *pane, int first, int last) {
-        const TLines &lines = pane->Lines();
-        const int start = lines.GetLineObj(first).Offset;
-        const int end = std::min(lines.GetLineObj(last).Offset + lines.GetLineObj(last).Len + 2,
-                                 lines.EndOffset());
-        pane->SetSelStart(start);
-        pane->SetSelLength(end - start);
-    };
-    select(from, b, e);
-    const QString text = from->GetSelText();
-    select(to, b, e);
-    // Delete and insert record one undo step for the user (a replacement).
-    if (text.isEmpty())
-        to->DeleteSelection();
-    else
-        to->InsertText(text);
-    if (dst.Count() == src.Count()) {
-        dst.BeginUpdate();
-        for (int r = b; r <= lastKept; ++r) {
-            TLineObj &obj = dst.GetLineObj(r);
-            const Attr &attr = attrs[size_t(r - b)];
-            obj.Color = attr.Color;
-            obj.Tag = attr.Tag;
-            if (r > e)
-                obj.Modified = attr.Modified;
-            else if (sourceFiller) {
-                obj.Tag = 0;
-                obj.Modified = false;
-            }
-        }
-        dst.EndUpdate();
-    }
-    to->MoveCaret(QPoint(0, b));
-    from->MoveCaret(QPoint(0, b));
-    to->viewport()->update();
-}
-
-// ---------------------------------------------------------------- saving
-
-bool TFilesFrame::SaveFile(int sideNo)
-{
-    if (!SideEdited(sideNo))
-        return false;
-    const QString name = AskSaveFileName(m_path[sideNo - 1]);
-    if (name.isEmpty())
-        return false;
-    return SaveFileAs(sideNo, name);
-}
-
-bool TFilesFrame::SaveFileAs(int sideNo, const QString &path)
-{
-    const int i = sideNo - 1;
-    // The whole file, lines hidden by Show Diffs Only included and filler rows left
-    // out. Lines still as loaded are written byte for byte; every line from the file
-    // keeps its own line break.
-    const std::vector<TTextFileLine> out = fileLines(i, nullptr, nullptr);
-    QString error;
-    bool ok;
-    if (m_file[i].lineCount() > 0 || !m_file[i].fileName().isEmpty()) {
-        ok = m_file[i].save(path, out, &error);
-    } else {
-        QStringList texts;
-        for (const TTextFileLine &line : out)
-            texts.append(recordText(i, line));
-        ok = TTextFile::save(path, texts, TTextEncoding::Utf8, TLineBreak::LF, true, &error);
-    }
-    if (!ok) {
-        UserInteraction::current().message(mkProblem, QStringLiteral("The file was not saved: %1").arg(error));
-        return false;
-    }
-    LoadFile(path, i == 0);
-    return true;
-}
-
-bool TFilesFrame::SaveReport()
-{
-    if (!m_compared)
-        return false;
-    const QString name = AskReportFileName(QFileInfo(m_path[0]).absolutePath());
-    if (name.isEmpty())
-        return false;
-    return WriteReport(name);
-}
-
-bool TFilesFrame::WriteReport(const QString &path)
-{
-    if (!m_compared)
-        return false;
-    TDiffReportHeader header;
-    header.Path1 = m_path[0];
-    header.Path2 = m_path[1];
-    header.Modified1 = m_stamp[0];
-    header.Modified2 = m_stamp[1];
-    header.Created = QDateTime::currentDateTime();
-    header.Locale = QLocale();
-    const TLines &left = m_pane[0]->Lines();
-    const TLines &right = m_pane[1]->Lines();
-    TDiffReport::RowText text;
-    if (left.Count() == m_rows.rowCount() && right.Count() == m_rows.rowCount())
-        text = [&](qsizetype row, int sideNo) {
-            return (sideNo == 1 ? left : right).Get(int(row)).toUtf8();
-        };
-    else if (m_editedCompare)
-        text = [&](qsizetype row, int sideNo) {
-            const TDiffRow &d = m_rows.row(row);
-            const qsizetype line = sideNo == 1 ? d.Line1 : d.Line2;
-            return line < sourceCount(sideNo - 1) ? sourceLine(sideNo - 1, line).toUtf8() : QByteArray();
-        };
-    else
-        text = TDiffReport::fileText(m_rows, m_file[0], m_file[1]);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !TDiffReport::write(file, header, m_rows, text) || !file.commit()) {
-        UserInteraction::current().message(
-            mkProblem, QStringLiteral("The report was not saved: %1").arg(file.errorString()));
-        return false;
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------- search
-
-void TFilesFrame::Find()
-{
-    if (!AskFind(m_findInfo))
-        return;
-    m_findGiven = true;
-    RepeatFind();
-}
-
-void TFilesFrame::RepeatFind(bool forwards)
-{
-    if (!m_findGiven || m_findInfo.FindText.isEmpty()) {
-        Find();
-        return;
-    }
-    m_search.SetPattern(m_findInfo.FindText);
-    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
-    TCodeEdit *pane = m_pane[1]->hasFocus() ? m_pane[1] : (m_lastActive ? m_lastActive.data() : m_pane[0]);
-    const bool found = forwards ? FindForward(pane) : FindBackward(pane);
-    if (!found)
-        beep();
-}
-
-bool TFilesFrame::findInLine(TCodeEdit *pane, int line, int fromCol, int beforeCol, bool last, int &found)
-{
-    // Read without keeping a copy: a search through a large file must not hold it all.
-    const QString text = pane->Lines().LineText(line);
-    m_search.SetText(text);
-    const int length = int(m_findInfo.FindText.size());
-    found = -1;
-    for (int pos = m_search.FindFirst(); pos >= 0; pos = m_search.FindNext()) {
-        if (pos < fromCol)
-            continue;
-        if (beforeCol >= 0 && pos >= beforeCol)
-            break;
-        if (m_findInfo.WholeWords && !wholeWordAt(text, pos, length))
-            continue;
-        found = pos;
-        if (!last)
-            break;
-    }
-    return found >= 0;
-}
-
-void TFilesFrame::selectMatch(TCodeEdit *pane, int line, int col)
-{
-    const int offset = pane->Lines().GetLineObj(line).Offset + col;
-    pane->SetSelStart(offset);
-    pane->SetSelLength(int(m_findInfo.FindText.size()));
-    pane->ScrollCaretIntoView();
-}
-
-bool TFilesFrame::FindForward(TCodeEdit *pane)
-{
-    m_search.SetPattern(m_findInfo.FindText);
-    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
-    const TLines &lines = pane->Lines();
-    const QPoint caret = pane->CaretPos();
-    if (caret.y() < 0 || caret.y() >= lines.Count())
-        return false;
-    int col = -1;
-    for (int line = caret.y(); line < lines.Count(); ++line) {
-        if (findInLine(pane, line, line == caret.y() ? caret.x() : 0, -1, false, col)) {
-            selectMatch(pane, line, col);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TFilesFrame::FindBackward(TCodeEdit *pane)
-{
-    m_search.SetPattern(m_findInfo.FindText);
-    m_search.SetCaseSensitive(!m_findInfo.IgnoreCase);
-    const TLines &lines = pane->Lines();
-    const QPoint caret = pane->CaretPos();
-    if (caret.y() < 0 || caret.y() >= lines.Count())
-        return false;
-    const int length = int(m_findInfo.FindText.size());
-    // The current match is selected with the caret after it: skip it.
-    const int selStart = pane->SelLength() > 0 ? lines.PointOf(pane->SelStart()).x() : caret.x();
-    const int before = pane->SelLength() == length ? selStart : caret.x() - length + 1;
-    int col = -1;
-    if (before > 0 && findInLine(pane, caret.y(), 0, before, true, col)) {
-        selectMatch(pane, caret.y(), col);
-        return true;
-    }
-    for (int line = caret.y() - 1; line >= 0; --line) {
-        if (findInLine(pane, line, 0, -1, true, col)) {
-            selectMatch(pane, line, col);
-            return true;
-        }
-    }
-    return false;
-}
-
-void TFilesFrame::Replace()
-{
-    if (!AskReplace(m_findInfo))
-        return;
-    m_findGiven = true;
-    ReplaceWith(m_findInfo);
-}
-
-int TFilesFrame::ReplaceWith(const TFindInfo &info)
-{
-    m_findInfo = info;
-    m_findGiven = !info.FindText.isEmpty();
-    if (!m_findGiven)
-        return 0;
-    TCodeEdit *pane = m_pane[1]->hasFocus() ? m_pane[1] : (m_lastActive ? m_lastActive.data() : m_pane[0]);
-    auto next = [&] { return info.Forwards ? FindForward(pane) : FindBackward(pane); };
-    auto replaceSelection = [&] {
-        pane->InsertText(info.ReplaceText);
-        if (!info.Forwards) {
-            // Searching backwards goes on from the start of the replaced text.
-            const int start = pane->CaretOffset() - int(info.ReplaceText.size());
-            pane->SetSelStart(start);
-        }
-    };
-    int count = 0;
-    if (info.PromptOnReplace) {
-        bool all = false;
-        while (next()) {
-            TReplaceAnswer answer = TReplaceAnswer::All;
-            if (!all) {
-                const QPoint point = pane->TextPosToClient(pane->CaretPos());
-                answer = AskReplacePrompt(pane->viewport(), point);
-            }
-            if (answer == TReplaceAnswer::Cancel)
-                break;
-            if (answer == TReplaceAnswer::Skip)
-                continue;
-            replaceSelection();
-            ++count;
-            if (answer == TReplaceAnswer::All)
-                all = true;
-            else if (!info.ReplaceAll)
-                break;
-        }
-    } else if (info.ReplaceAll) {
-        while (next()) {
-            replaceSelection();
-            ++count;
-        }
-    } else if (next()) {
-        replaceSelection();
-        ++count;
-    }
-    if (count == 0)
-        beep();
-    return count;
-}
-
 // ---------------------------------------------------------------- layout and font
 
 void TFilesFrame::SetSplitHorizontal(bool horizontal)
@@ -1380,341 +946,38 @@ void TFilesFrame::ChooseFont()
     if (ok)
         SetPaneFont(font);
 }
-
-// ---------------------------------------------------------------- edited texts
-
-const TSideLines &TFilesFrame::sideText(int i) const
-{
-    return *(m_editedCompare ? m_editedText[i] : m_source[i]);
-}
-
-qsizetype TFilesFrame::sourceCount(int i) const
-{
-    return m_editedCompare ? m_editedText[i]->Count() : m_file[i].lineCount();
-}
-
-QString TFilesFrame::sourceLine(int i, qsizetype line) const
-{
-    return m_editedCompare ? m_editedText[i]->SourceText(qint32(line)) : m_file[i].lineText(line);
-}
-
-const std::vector<TDiffChange> &TFilesFrame::shownChanges() const
-{
-    return m_editedCompare ? m_editedChanges : m_changes;
-}
-
-QString TFilesFrame::recordText(int i, const TTextFileLine &record) const
-{
-    return record.Keep ? m_file[i].lineText(record.Source) : record.Text;
-}
-
-// How a row of a pane is written back: as its source says while it is untouched, as
-// its own text (with the line break of the line it came from) once edited or typed.
-TTextFileLine TFilesFrame::rowRecord(const TLines &lines, int row) const
-{
-    TTextFileLine record;
-    const qint32 source = lines.SourceLine(row);
-    const auto *side = dynamic_cast<const TSideLines *>(lines.Source().get());
-    if (source >= 0 && side) {
-        record = side->Record(source);
-        if (lines.SourceUnchanged(row))
-            return record;
-    }
-    record.Keep = false;
-    record.Text = lines.LineText(row);
-    return record;
-}
-
-bool TFilesFrame::SideEdited(int side) const
-{
-    // Emptying a pane clears its store without marking it modified; the caption
-    // follows every change.
-    return m_captionModified[side - 1] || m_pane[side - 1]->Lines().Modified();
-}
-
-QStringList TFilesFrame::FileLines(int side) const
-{
-    QStringList out;
-    for (const TTextFileLine &record : fileLines(side - 1, nullptr, nullptr))
-        out.append(recordText(side - 1, record));
-    return out;
-}
-
-// A row holds a line of the file when it carries a file line number or was typed
-// by the user; the rest are filler rows. Lines Show Diffs Only left out of view go
-// back in before the first row that follows them in the file.
-std::vector<TTextFileLine> TFilesFrame::fileLines(int i, std::vector<char> *modified,
-                                                  std::vector<int> *rowLine) const
-{
-    const TLines &lines = m_pane[i]->Lines();
-    const int count = lines.Count();
-    std::vector<TTextFileLine> out;
-    out.reserve(size_t(count));
-    if (modified)
-        modified->clear();
-    if (rowLine)
-        rowLine->assign(size_t(count), 0);
-    if (!m_compared) {
-        for (int r = 0; r < count; ++r) {
-            out.push_back(rowRecord(lines, r));
-            if (modified)
-                modified->push_back(lines.GetLineObj(r).Modified ? 1 : 0);
-            if (rowLine)
-                (*rowLine)[size_t(r)] = r;
-        }
-        return out;
-    }
-    const TSideLines &hidden = sideText(i);
-    const qsizetype n = hidden.Count();
-    std::vector<char> shown(size_t(n), 0);
-    for (const TDiffRow &row : m_rows.rows()) {
-        const bool has = i == 0 ? row.hasLeft() : row.hasRight();
-        const qint32 line = i == 0 ? row.Line1 : row.Line2;
-        if (has && line >= 0 && line < n)
-            shown[size_t(line)] = 1;
-    }
-    qsizetype next = 0;
-    auto hiddenBefore = [&](qsizetype limit) {
-        for (; next < limit && next < n; ++next) {
-            if (shown[size_t(next)])
-                continue;
-            out.push_back(hidden.Record(qint32(next)));
-            if (modified)
-                modified->push_back(0);
-        }
-    };
-    for (int r = 0; r < count; ++r) {
-        const TLineObj &obj = lines.GetLineObj(r);
-        if (obj.Tag > 0)
-            hiddenBefore(obj.Tag - 1);
-        if (rowLine)
-            (*rowLine)[size_t(r)] = int(out.size());
-        if (obj.Tag != 0 || obj.Modified) {
-            out.push_back(rowRecord(lines, r));
-            if (modified)
-                modified->push_back(obj.Modified ? 1 : 0);
-        }
-    }
-    hiddenBefore(n);
-    return out;
-}
-
-// Turns a pane of the comparison back into the plain text of its file, edits kept.
-void TFilesFrame::plainPane(int i)
-{
-    TCodeEdit *pane = m_pane[i];
-    const bool edited = SideEdited(i + 1);
-    std::vector<char> modified;
-    std::vector<int> rowLine;
-    std::vector<TTextFileLine> text = fileLines(i, &modified, &rowLine);
-    const QPoint caret = pane->CaretPos();
-    const int above = caret.y() - pane->TopLine();
-    const int caretLine = caret.y() >= 0 && size_t(caret.y()) < rowLine.size() ? rowLine[size_t(caret.y())] : 0;
-    TLines &lines = pane->Lines();
-    {
-        QScopedValueRollback rebuilding(m_rebuilding, true);
-        // The pane goes on reading untouched lines from the file.
-        bool asLoaded = qsizetype(text.size()) == m_file[i].lineCount() && m_source[i];
-        for (size_t k = 0; asLoaded && k < text.size(); ++k)
-            asLoaded = text[k].Keep && text[k].Source == qint32(k);
-        std::shared_ptr<const TSideLines> source = m_source[i];
-        if (!asLoaded)
-            source = std::make_shared<TEditedLines>(m_file[i], std::move(text));
-        lines.AssignSource(source, source->Count());
-        if (edited) {
-            lines.SetModified(true);
-            for (int r = 0; r < lines.Count(); ++r)
-                lines.GetLineObj(r).Modified = modified[size_t(r)] != 0;
-        }
-    }
-    pane->SetMarkedRows(-1, -1);
-    pane->SetAutoLineNum(true);
-    pane->MoveCaret(QPoint(caret.x(), caretLine));
-    pane->ScrollToLine(std::max(0, caretLine - above));
-    SetCaptionModified(i + 1, edited);
-}
-
-bool TFilesFrame::saveInPlace(int side)
-{
-    QString path = m_path[side - 1];
-    if (path.isEmpty())
-        path = AskSaveFileName(QString());
-    return !path.isEmpty() && SaveFileAs(side, path);
-}
-
-bool TFilesFrame::MayReplace(int side)
-{
-    for (int s = 1; s <= 2; ++s) {
-        if ((side != 0 && s != side) || !SideEdited(s))
-            continue;
-        const QString name = m_path[s - 1].isEmpty() ? QStringLiteral("File %1").arg(s) : m_path[s - 1];
-        const auto answer = UserInteraction::current().confirmDiscard(
-            QStringLiteral("Duoscan"), QStringLiteral("Save changes to\n") + name + QStringLiteral(" ?  "),
-            UserInteraction::SaveDiscardCancel);
-        if (answer == UserInteraction::Cancel)
-            return false;
-        if (answer == UserInteraction::Yes && !saveInPlace(s))
-            return false;
-    }
-    return true;
-}
-
-void TFilesFrame::scheduleRecompare()
-{
-    if (!m_compared || m_comparing)
-        return;
-    for (int i = 0; i < 2; ++i)
-        if (sourceCount(i) > AutoRecompareMaxLines || m_pane[i]->Lines().Count() > 2 * AutoRecompareMaxLines)
-            return;
-    m_recompareTimer->start();
-}
-
-bool TFilesFrame::RecompareEdited(bool anySize)
-{
-    m_recompareTimer->stop();
-    if (!m_compared || m_comparing)
-        return false;
-    TCodeEdit *active = ActivePane();
-    const int ai = active == m_pane[0] ? 0 : 1;
-    std::vector<int> rowLine;
-    std::vector<TTextFileLine> records[2];
-    for (int i = 0; i < 2; ++i) {
-        records[i] = fileLines(i, nullptr, i == ai ? &rowLine : nullptr);
-        if (!anySize && records[i].size() > size_t(AutoRecompareMaxLines))
-            return false;
-    }
-    std::shared_ptr<const TSideLines> text[2];
-    for (int i = 0; i < 2; ++i)
-        text[i] = std::make_shared<TEditedLines>(m_file[i], std::move(records[i]));
-    const QPoint caret = active->CaretPos();
-    const bool caretInside = caret.y() >= 0 && size_t(caret.y()) < rowLine.size();
-    const int caretLine = caretInside ? rowLine[size_t(caret.y())] : 0;
-    const int above = caret.y() - active->TopLine();
-    const int leftCol = active->LeftCol();
-    const bool ignoreCase = m_commands->IgnoreCase->isChecked();
-    const bool ignoreBlanks = m_commands->IgnoreBlanks->isChecked();
-    std::vector<quint32> hashes[2];
-    for (int i = 0; i < 2; ++i) {
-        const qint32 n = text[i]->Count();
-        hashes[i].reserve(size_t(n));
-        for (qint32 line = 0; line < n; ++line)
-            hashes[i].push_back(HashLine(text[i]->SourceText(line), ignoreCase, ignoreBlanks));
-    }
-    const int changes = m_changeCount;
-    m_comparing = true;
-    m_compareInvalidated = false;
-    bool ok = m_editDiff.Compare(hashes[0].data(), hashes[1].data(), qint32(hashes[0].size()),
-                                 qint32(hashes[1].size()));
-    m_comparing = false;
-    // Typing while it ran changed the texts: compare again once the typing stops.
-    if (ok && changes != m_changeCount) {
-        scheduleRecompare();
-        return false;
-    }
-    if (!ok || m_compareInvalidated || !m_compared)
-        return false;
-
-    m_editedChanges = m_editDiff.Changes();
-    PairSimilarLines(
-        m_editedChanges, [&](qint32 line) { return text[0]->SourceText(line); },
-        [&](qint32 line) { return text[1]->SourceText(line); });
-    m_editedText[0] = std::move(text[0]);
-    m_editedText[1] = std::move(text[1]);
-    m_editedCompare = true;
-    TDiffRows fresh;
-    fresh.build(m_editedChanges, m_editedText[0]->Count(), m_editedText[1]->Count(),
-                m_commands->ShowDiffsOnly->isChecked());
-    // Rows that stay where they are only change colour: the panes keep their text,
-    // caret and undo steps.
-    if (recolourInPlace(fresh))
-        return true;
-    ShowDiffs();
-    // Back to the same line of the text, at the same height in the pane.
-    int row = -1;
-    for (qsizetype r = 0; r < m_rows.rowCount(); ++r) {
-        const TDiffRow &d = m_rows.row(r);
-        const bool has = ai == 0 ? d.hasLeft() : d.hasRight();
-        const qint32 line = ai == 0 ? d.Line1 : d.Line2;
-        if (has && line >= caretLine) {
-            row = int(r);
-            break;
-        }
-    }
-    if (row < 0)
-        row = std::max(0, int(m_rows.rowCount()) - 1);
-    active->MoveCaret(QPoint(caret.x(), row));
-    active->ScrollToLine(std::max(0, row - above));
-    active->horizontalScrollBar()->setValue(leftCol);
-    syncScroll(active);
-    markCurrentDiff();
-    updateCopyBlockEnabled();
-    return true;
-}
-
-bool TFilesFrame::recolourInPlace(const TDiffRows &fresh)
-{
-    const int count = int(fresh.rowCount());
-    TLines *lines[2] = {&m_pane[0]->Lines(), &m_pane[1]->Lines()};
-    if (lines[0]->Count() != count || lines[1]->Count() != count)
-        return false;
-    for (int r = 0; r < count; ++r) {
-        const TDiffRow &row = fresh.row(r);
-        for (int i = 0; i < 2; ++i) {
-            const TLineObj &obj = lines[i]->GetLineObj(r);
-            const bool filler = obj.Tag == 0 && !obj.Modified;
-            const bool has = i == 0 ? row.hasLeft() : row.hasRight();
-            if (filler == has)
-                return false;
-            if (has && lines[i]->LineText(r) != m_editedText[i]->SourceText(i == 0 ? row.Line1 : row.Line2))
-                return false;
-        }
-    }
-    const TDuoscanCommands &c = *m_commands;
-    const QColor window = m_pane[0]->Color();
-    for (int r = 0; r < count; ++r) {
-        const TDiffRow &row = fresh.row(r);
-        QColor color = window;
-        if (row.Kind == rkAdd)
-            color = c.AddColor;
-        else if (row.Kind == rkModify)
-            color = c.ModColor;
-        else if (row.Kind == rkDelete)
-            color = c.DelColor;
-        for (int i = 0; i < 2; ++i) {
-            TLineObj &obj = lines[i]->GetLineObj(r);
-            obj.Color = color;
-            obj.Tag = i == 0 ? row.Tag1() : row.Tag2();
-            obj.Modified = false;
-            obj.Highlights.clear();
-        }
-    }
-    m_rows = fresh;
-    m_highlightDone.assign(size_t(count), 0);
-    BuildDiffMarker();
-    m_strip->update();
-    m_summary = SummaryText(m_rows.added(), m_rows.modified(), m_rows.deleted(), c.IgnoreCase->isChecked(),
-                            c.IgnoreBlanks->isChecked());
-    if (m_active)
-        m_commands->SetStatus(m_summary);
-    for (TCodeEdit *pane : m_pane)
-        pane->viewport()->update();
-    scheduleHighlights();
-    markCurrentDiff();
-    updateCopyBlockEnabled();
-    return true;
-}
-
-void TFilesFrame::RefreshDisplay()
-{
-    if (!m_compared)
-        return;
-    if (SideEdited(1) || SideEdited(2))
-        RecompareEdited(true);
-    else
-        ShowDiffs();
-}
-
 // ---------------------------------------------------------------- current difference
+
+TMergeGutter *TFilesFrame::MergeGutter() const
+{
+    return m_splitter->Gutter();
+}
+
+std::vector<TFilesFrame::Block> TFilesFrame::VisibleBlocks() const
+{
+    std::vector<Block> out;
+    if (!m_compared)
+        return out;
+    const TLines &lines = m_pane[0]->Lines();
+    const int n = lines.Count();
+    const QColor window = m_pane[0]->Color();
+    const int top = std::max(0, m_pane[0]->TopLine());
+    const int bottom = std::min(n - 1, top + m_pane[0]->VisibleLines() + 1);
+    const int marked = m_pane[0]->MarkedFirst();
+    for (int r = top; r <= bottom; ++r) {
+        const QColor color = lines.GetLineObj(r).Color;
+        if (color == window)
+            continue;
+        int first = r, last = r;
+        while (first > 0 && lines.GetLineObj(first - 1).Color == color)
+            --first;
+        while (last + 1 < n && lines.GetLineObj(last + 1).Color == color)
+            ++last;
+        out.push_back({first, last, first == marked});
+        r = last;
+    }
+    return out;
+}
 
 int TFilesFrame::CurrentDiffFirst() const
 {
@@ -1742,6 +1005,8 @@ void TFilesFrame::markCurrentDiff()
     }
     for (TCodeEdit *p : m_pane)
         p->SetMarkedRows(first, last);
+    if (MergeGutter())
+        MergeGutter()->update();
 }
 
 void TFilesFrame::scrollBlockIntoView(TCodeEdit *pane, int first, int last)
@@ -1769,49 +1034,6 @@ void TFilesFrame::GoToFirstDifference()
     markCurrentDiff();
     scrollBlockIntoView(pane, CurrentDiffFirst(), CurrentDiffLast());
 }
-
-// ---------------------------------------------------------------- go to line
-
-void TFilesFrame::GoToLine()
-{
-    TCodeEdit *pane = ActivePane();
-    const qsizetype count = m_compared ? sourceCount(side(pane) - 1) : pane->Lines().Count();
-    QString value;
-    if (!UserInteraction::current().inputBox(QStringLiteral("Go to Line"),
-                                             QStringLiteral("Line number (1 - %1):").arg(count), value))
-        return;
-    bool ok = false;
-    const int lineNo = value.trimmed().toInt(&ok);
-    if (!ok || !GoToLine(lineNo))
-        beep();
-}
-
-bool TFilesFrame::GoToLine(int lineNo)
-{
-    TCodeEdit *pane = ActivePane();
-    const TLines &lines = pane->Lines();
-    if (lineNo < 1 || lines.Count() == 0)
-        return false;
-    int row = -1;
-    if (m_compared) {
-        // Rows carry their file line numbers; a line Show Diffs Only keeps out of
-        // view lands on the next row shown.
-        for (int r = 0; r < lines.Count() && row < 0; ++r)
-            if (lines.GetLineObj(r).Tag >= lineNo)
-                row = r;
-    } else if (lineNo <= lines.Count()) {
-        row = lineNo - 1;
-    }
-    if (row < 0)
-        return false;
-    pane->setFocus();
-    m_lastActive = pane;
-    pane->MoveCaret(QPoint(0, row));
-    if (row < pane->TopLine() || row >= pane->TopLine() + pane->VisibleLines())
-        pane->ScrollToLine(std::max(0, row - pane->VisibleLines() / 2));
-    return true;
-}
-
 // ---------------------------------------------------------------- summary
 
 QString TFilesFrame::SummaryText(qint32 added, qint32 modified, qint32 deleted, bool ignoreCase, bool ignoreBlanks)

@@ -20,13 +20,14 @@
 
 class QFileInfo;
 class QLabel;
-class QSplitter;
 class QTimer;
 class TCodeEdit;
 class TDuoscanCommands;
+class TMergeGutter;
 class TOverviewStrip;
 class TLineSource;
 class TLines;
+class TPaneSplitter;
 class TSideLines;
 
 // Duoscan's file comparison view: two code panes (side by side or one above the
@@ -59,8 +60,14 @@ public:
     void PrevDiff();
     void CopyBlockRight();
     void CopyBlockLeft();
-    // Side 1 or 2: asks for the file name, writes and reloads that side.
+    // Side 1 or 2: writes the side's file in place (asks for a name only when it has
+    // none, or its file is gone). The comparison stays on screen, compared anew.
     bool SaveFile(int side);
+    // Asks for a file name, then writes the side there.
+    bool SaveFileAs(int side);
+    // Save and Save As for the side being edited (the focused pane).
+    bool SaveActive();
+    bool SaveActiveAs();
     // The text side 1 or 2 is saved as: the pane without its filler rows, plus the
     // unchanged lines that Show Diffs Only keeps out of view.
     QStringList FileLines(int side) const;
@@ -76,6 +83,9 @@ public:
     // and scroll position kept; false when there is nothing to compare or a side is
     // too large for that (see AutoRecompareMaxLines).
     bool RecompareEdited(bool anySize = false);
+    // Compares the two panes' texts as they stand, edits included (a pane edited
+    // before the comparison keeps its edits), and shows the result.
+    bool CompareEdited();
     // Shows the comparison again with the current options; edited texts are compared
     // as they stand rather than thrown away.
     void RefreshDisplay();
@@ -89,7 +99,9 @@ public:
     // Status-bar summary of a comparison ("1 line added, 2 lines modified, ...").
     static QString SummaryText(qint32 added, qint32 modified, qint32 deleted, bool ignoreCase,
                                bool ignoreBlanks);
-    // Writes a side to path (filler rows left out) and loads it again.
+    // Writes a side to path (filler rows left out), loads it again and, when the two
+    // were compared, compares them again (the other side's edits kept), the caret
+    // staying on its line.
     bool SaveFileAs(int side, const QString &path);
     bool SaveReport();
     bool WriteReport(const QString &path);
@@ -133,6 +145,20 @@ public:
     std::function<bool(TFindInfo &info)> AskReplace;
     std::function<TReplaceAnswer(QWidget *control, QPoint point)> AskReplacePrompt;
 
+    // A changed block of rows (a run of one colour) and whether it is the current one.
+    struct Block
+    {
+        int First = 0, Last = 0;
+        bool Current = false;
+    };
+    // The changed blocks with a row in view.
+    std::vector<Block> VisibleBlocks() const;
+    // Copies the block at row to the other side (right, or left), as the merge
+    // buttons do; one undo step.
+    bool MergeBlock(int row, bool toRight);
+    TMergeGutter *MergeGutter() const;
+    const QImage &DiffMarker() const { return m_diffMarker; }
+
     // The characters that differ between two versions of a line, as ranges of
     // each (used for the darker shade inside modified rows).
     static void CharDiff(const QString &a, const QString &b, QList<TCharRange> &rangesA,
@@ -150,7 +176,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class TOverviewStrip;
     int side(const TCodeEdit *pane) const { return pane == m_pane[0] ? 1 : 2; }
     void SetCompared(bool value);
     void takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error);
@@ -165,7 +190,9 @@ private:
     void BuildDiffMarker();
     void updateVisibleHighlights();
     void scheduleHighlights();
-    void copyBlock(TCodeEdit *from, TCodeEdit *to);
+    bool copyBlock(TCodeEdit *from, TCodeEdit *to);
+    void updateSaveEnabled();
+    bool compareEditedTexts(std::vector<TTextFileLine> (&records)[2]);
     bool IsOnDiff(const TCodeEdit *pane) const;
     bool findInLine(TCodeEdit *pane, int line, int fromCol, int beforeCol, bool last, int &found);
     void selectMatch(TCodeEdit *pane, int line, int col);
@@ -180,6 +207,7 @@ private:
     const std::vector<TDiffChange> &shownChanges() const;
     void plainPane(int i);
     bool saveInPlace(int side);
+    bool writeSide(int side, const QString &path, bool compareAgain);
     qsizetype sourceCount(int i) const;
     QString sourceLine(int i, qsizetype line) const;
     bool recolourInPlace(const TDiffRows &fresh);
@@ -203,7 +231,7 @@ private:
     TCodeEdit *m_pane[2];
     QLabel *m_caption[2];
     QWidget *m_sidePanel[2];
-    QSplitter *m_splitter;
+    TPaneSplitter *m_splitter;
     TOverviewStrip *m_strip;
     TDiffRows m_rows;
     std::vector<quint8> m_highlightDone;

@@ -3,7 +3,8 @@
 #include "AppError.h"
 #include "TDirectoryWatch.h"
 #include "TDuoscanCommands.h"
-#include "TFolderListModel.h"
+#include "TFolderCompareJob.h"
+#include "TFolderTreeModel.h"
 #include "UserInteraction.h"
 
 #include <QAction>
@@ -12,13 +13,14 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
-#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,9 +50,10 @@ public:
             painter->setPen(opt.palette.color(QPalette::Dark));
             painter->drawLine(opt.rect.topLeft(), opt.rect.topRight());
             painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
-            if (index.column() == 0)
+            // The frame spans the three columns of one side.
+            if (index.column() % 3 == 0)
                 painter->drawLine(opt.rect.topLeft(), opt.rect.bottomLeft());
-            if (index.column() == TFolderListModel::ColumnCount - 1)
+            if (index.column() % 3 == 2)
                 painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
             painter->restore();
         }
@@ -65,22 +68,17 @@ public:
     }
 };
 
-QString withSlash(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
-
-// A grid that says how to choose a folder while it has none.
-class TFolderGrid : public QTableView
+// A tree that says how to choose a folder while it has none.
+class TFolderTreeView : public QTreeView
 {
 public:
-    TFolderGrid(bool left, QWidget *parent) : QTableView(parent), m_left(left) {}
+    TFolderTreeView(bool left, QWidget *parent) : QTreeView(parent), m_left(left) {}
     std::function<bool()> ShowHint;
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QTableView::paintEvent(event);
+        QTreeView::paintEvent(event);
         if (!model() || model()->rowCount() > 0 || !ShowHint || !ShowHint())
             return;
         QPainter p(viewport());
@@ -101,13 +99,23 @@ QString TFoldersFrame::HintText(bool left)
         return QStringLiteral("No folder chosen.\n\nOpen Folder 2 (Ctrl+2) chooses the folder to compare with "
                               "folder 1.");
     return QStringLiteral("No folder chosen.\n\nOpen Folder 1 (Ctrl+1) and Open Folder 2 (Ctrl+2) choose the two "
-                          "folders, Compare (F9) compares them. Or drop two folders on the window.\n\nWhile two "
-                          "files are compared, F6 offers to compare the folders they are in.");
+                          "folders; they are compared as soon as both are chosen. Or drop two folders on the "
+                          "window.\n\nWhile two files are compared, F6 offers to compare the folders they are in.");
 }
 
 TFoldersFrame::TFoldersFrame(TDuoscanCommands *commands, QWidget *parent)
     : QWidget(parent), m_commands(commands)
 {
+    m_job = new TFolderCompareJob(this);
+    m_model = new TFolderTreeModel(&m_tree, m_commands, this);
+    m_model->follow(m_job);
+    m_filter = new TFolderDiffFilter(&m_tree, this);
+    m_filter->setSourceModel(m_model);
+    connect(m_job, &TFolderCompareJob::finished, this, &TFoldersFrame::finished);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        restoreRows(first, last - first + 1, m_model->nodeOf(parent));
+    });
+
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -126,73 +134,103 @@ TFoldersFrame::TFoldersFrame(TDuoscanCommands *commands, QWidget *parent)
         caption->setObjectName(left ? QStringLiteral("pnlCaptionLeft") : QStringLiteral("pnlCaptionRight"));
         caption->setFixedHeight(20);
         caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        auto *grid = new TFolderGrid(left, panel);
-        grid->ShowHint = [this, i] { return m_folder[i].isEmpty(); };
-        grid->setObjectName(left ? QStringLiteral("sgFolder1") : QStringLiteral("sgFolder2"));
-        m_model[i] = new TFolderListModel(&m_list[i], m_commands, this);
-        grid->setModel(m_model[i]);
-        grid->setItemDelegate(new TFolderRowDelegate(grid));
-        grid->setShowGrid(false);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setWordWrap(false);
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid->verticalHeader()->setDefaultSectionSize(18);
-        grid->horizontalHeader()->setHighlightSections(false);
-        grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid->setIconSize(QSize(16, 16));
+        auto *view = new TFolderTreeView(left, panel);
+        view->ShowHint = [this, i] { return m_folder[i].isEmpty(); };
+        view->setObjectName(left ? QStringLiteral("sgFolder1") : QStringLiteral("sgFolder2"));
+        view->setModel(m_filter);
+        view->setItemDelegate(new TFolderRowDelegate(view));
+        view->setUniformRowHeights(true);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setExpandsOnDoubleClick(false);
+        view->setWordWrap(false);
+        view->setIconSize(QSize(16, 16));
+        view->header()->setStretchLastSection(false);
+        view->header()->setHighlightSections(false);
+        view->header()->setSectionsMovable(false);
+        view->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        for (int c = 0; c < TFolderTreeModel::ColumnCount; ++c)
+            view->setColumnHidden(c, left ? c >= TFolderTreeModel::colName2 : c < TFolderTreeModel::colName2);
+        if (!left)
+            view->setTreePosition(TFolderTreeModel::colName2);
         v->addWidget(caption);
-        v->addWidget(grid, 1);
+        v->addWidget(view, 1);
         m_caption[i] = caption;
-        m_grid[i] = grid;
+        m_view[i] = view;
+        view->viewport()->installEventFilter(this);
         m_splitter->addWidget(panel);
 
         m_watch[i] = new TDirectoryWatch(this);
-        connect(m_watch[i], &TDirectoryWatch::OnChange, this, [this, left] {
-            const int k = left ? 0 : 1;
-            // Reading a file (the content check does) changes its access time, which
-            // the watch reports too: only a changed listing reloads the side.
-            TFolderList fresh;
-            if (fresh.load(m_folder[k]) && fresh.sameEntries(m_list[k]))
-                return;
-            SetFolder(m_folder[k], left);
-        });
-        connect(grid, &QTableView::doubleClicked, this, [this] { OpenModifiedPair(); });
-        connect(grid, &QTableView::clicked, this, [this, left] { gridClicked(left); });
-        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int value) {
-            if (!m_compared || m_syncing)
+        connect(m_watch[i], &TDirectoryWatch::OnChange, this, &TFoldersFrame::scheduleRescan);
+        connect(view, &QTreeView::doubleClicked, this, [this] { OpenModifiedPair(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, i](int value) {
+            if (m_syncing)
                 return;
             m_syncing = true;
-            m_grid[1 - i]->verticalScrollBar()->setValue(value);
+            m_view[1 - i]->verticalScrollBar()->setValue(value);
             m_syncing = false;
         });
-    }
-    m_check = new TContentCheck(this);
-    connect(m_check, &TContentCheck::checked, this, &TFoldersFrame::contentChecked);
-    connect(m_check, &TContentCheck::finished, this, [this] { showSummary(); });
-    const QFontMetrics fm(font());
-    const int sizeWidth = fm.horizontalAdvance(QStringLiteral("    ") + TFolderListModel::formatSize(101376000LL * 1024)) + 8;
-    const int timeWidth = fm.horizontalAdvance(TFolderListModel::formatTime(QDateTime(QDate(1999, 12, 30), QTime(23, 59)))
-                                               + QStringLiteral("        "));
-    for (QTableView *grid : m_grid) {
-        grid->setColumnWidth(TFolderListModel::colSize, sizeWidth);
-        grid->setColumnWidth(TFolderListModel::colModified, timeWidth);
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, grid] {
-            gridClicked(grid == m_grid[0]);
+        // A folder opens and closes on both sides at once.
+        connect(view, &QTreeView::expanded, this, [this, i](const QModelIndex &index) {
+            const int node = m_model->nodeOf(m_filter->mapToSource(index));
+            if (node > 0)
+                m_keepExpanded.insert(m_tree.relativePath(node));
+            if (!m_syncing) {
+                m_syncing = true;
+                m_view[1 - i]->expand(index);
+                m_syncing = false;
+            }
+        });
+        connect(view, &QTreeView::collapsed, this, [this, i](const QModelIndex &index) {
+            const int node = m_model->nodeOf(m_filter->mapToSource(index));
+            if (node > 0)
+                m_keepExpanded.remove(m_tree.relativePath(node));
+            if (!m_syncing) {
+                m_syncing = true;
+                m_view[1 - i]->collapse(index);
+                m_syncing = false;
+            }
         });
     }
+    // One selection for both sides: a row selected on one is selected on the other.
+    QItemSelectionModel *own = m_view[1]->selectionModel();
+    m_view[1]->setSelectionModel(m_view[0]->selectionModel());
+    delete own;
+    connect(m_view[0]->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const int node = SelectedNode();
+        if (node > 0)
+            m_keepSelected = m_tree.relativePath(node);
+        updateCommands();
+    });
+
+    m_progress = new QTimer(this);
+    m_progress->setInterval(250);
+    connect(m_progress, &QTimer::timeout, this, &TFoldersFrame::showProgress);
+    m_rescan = new QTimer(this);
+    m_rescan->setSingleShot(true);
+    m_rescan->setInterval(500);
+    connect(m_rescan, &QTimer::timeout, this, [this] {
+        if (m_compared)
+            CompareFolders();
+    });
+    fitColumns();
 }
 
 TFoldersFrame::~TFoldersFrame()
 {
-    m_check->cancel();
+    m_job->cancel();
 }
 
 QString TFoldersFrame::CaptionText(bool left) const
 {
     return m_caption[left ? 0 : 1]->text();
+}
+
+bool TFoldersFrame::Checking() const
+{
+    return m_job->running();
 }
 
 void TFoldersFrame::bind(QAction *action, std::function<void()> handler)
@@ -216,30 +254,45 @@ void TFoldersFrame::ActivateFolderView()
         if (start.isEmpty())
             start = m_commands->Folder(left);
         const QString chosen = UserInteraction::current().chooseFolder(title, start);
-        if (!chosen.isEmpty()) {
-            m_descent.clear();
+        if (!chosen.isEmpty())
             SetFolder(chosen, left);
-        }
     };
     bind(c.Open1, [open] { open(true); });
     bind(c.Open2, [open] { open(false); });
     bind(c.Compare, [this] { CompareFolders(); });
+    bind(c.Cancel, [this] { CancelCompare(); });
     bind(c.CompareFiles, [this] { OpenModifiedPair(); });
-    bind(c.ParentFolder, [this] { ParentFolder(); });
-    c.ParentFolder->setVisible(true);
-    for (QAction *a : {c.Save1, c.Save2, c.SaveReport, c.HorzSplit, c.Find, c.FindNext, c.FindPrevious,
-                       c.Replace, c.Undo, c.Redo, c.Cut, c.Copy, c.Paste, c.Next, c.Prev, c.Cancel,
-                       c.FontCmd, c.GoToLineCmd})
+    bind(c.ExpandDifferences, [this] { ExpandAllDifferences(); });
+    bind(c.OnlyDifferences, [this] {
+        m_filterChosen = true;
+        SetOnlyDifferences(m_commands->OnlyDifferences->isChecked());
+    });
+    // The options of the comparison apply to the contents of the files too.
+    for (QAction *option : {c.IgnoreBlanks, c.IgnoreCase})
+        bind(option, [this] {
+            if (m_compared)
+                CompareFolders();
+        });
+    for (QAction *a : {c.Save, c.SaveAs, c.Save1, c.Save2, c.SaveReport, c.HorzSplit, c.Find, c.FindNext,
+                       c.FindPrevious, c.Replace, c.Undo, c.Redo, c.Cut, c.Copy, c.Paste, c.Next, c.Prev, c.FontCmd,
+                       c.GoToLineCmd, c.ShowDiffsOnly})
         a->setEnabled(false);
-    for (QMenu *menu : {c.EditMenu, c.SearchMenu, c.OptionsMenu})
+    for (QMenu *menu : {c.EditMenu, c.SearchMenu})
         if (menu)
             menu->setEnabled(false);
-    for (QAction *a : {c.CopyBlockSeparator, c.CopyBlockRight, c.CopyBlockLeft, c.Next, c.Prev})
+    if (c.OptionsMenu)
+        c.OptionsMenu->setEnabled(true);
+    c.IgnoreBlanks->setEnabled(true);
+    c.IgnoreCase->setEnabled(true);
+    for (QAction *a : {c.CopyBlockSeparator, c.CopyBlockRight, c.CopyBlockLeft, c.Next, c.Prev, c.BackToFolders})
         a->setVisible(false);
-    c.CompareFiles->setVisible(true);
+    for (QAction *a : {c.CompareFiles, c.OnlyDifferences, c.ExpandDifferences})
+        a->setVisible(true);
     updateCommands();
-    c.SetStatus(m_compared ? m_summary : QString());
-    m_grid[0]->setFocus();
+    c.SetStatus(m_summary);
+    if (Checking())
+        m_progress->start();
+    m_view[0]->setFocus();
 }
 
 void TFoldersFrame::DeactivateFolderView()
@@ -248,52 +301,83 @@ void TFoldersFrame::DeactivateFolderView()
         disconnect(c);
     m_bindings.clear();
     m_active = false;
+    for (QAction *a : {m_commands->OnlyDifferences, m_commands->ExpandDifferences})
+        a->setVisible(false);
 }
 
 void TFoldersFrame::updateCommands()
 {
     if (!m_active)
         return;
-    m_commands->Compare->setEnabled(!m_compared && m_list[0].count() > 0 && m_list[1].count() > 0);
-    const int row = SelectedRow();
-    m_commands->CompareFiles->setEnabled(
-        isFolderPair(row)
-        || (m_compared && row >= 0 && row < m_list[0].count() && !m_list[0].at(row).IsDir
-            && m_list[0].at(row).EntryKind == ekModified));
-    m_commands->ParentFolder->setEnabled(CanGoUp());
+    TDuoscanCommands &c = *m_commands;
+    c.Compare->setEnabled(!m_folder[0].isEmpty() && !m_folder[1].isEmpty());
+    c.Cancel->setEnabled(Checking());
+    const int node = SelectedNode();
+    bool pair = false;
+    if (node > 0) {
+        const TFolderNode &n = m_tree.node(node);
+        pair = m_tree.isFolder(node)
+               || (n.Side[0].exists() && n.Side[1].exists() && n.Side[0].Type == etFile && n.Side[1].Type == etFile);
+    }
+    c.CompareFiles->setEnabled(m_compared && pair);
+    c.ExpandDifferences->setEnabled(m_compared);
+    c.OnlyDifferences->setEnabled(true);
+    c.OnlyDifferences->setChecked(m_filter->onlyDifferences());
 }
 
-void TFoldersFrame::LoadFolder(const QString &path, bool left)
+TFolderScanOptions TFoldersFrame::options() const
 {
-    const int i = left ? 0 : 1;
-    m_model[i]->beginRefresh();
-    const bool ok = m_list[i].load(path);
-    if (!ok)
-        m_list[i].clear();
-    m_model[i]->endRefresh();
-    m_caption[i]->setText(QStringLiteral("  ") + path + (ok ? QString() : QStringLiteral("   (folder not found)")));
-    m_nameWidth = 0;
-    fitColumns();
-    if (!ok && m_active)
-        m_commands->SetStatus(QStringLiteral("Folder no longer exists: %1").arg(path));
-    updateCommands();
+    TFolderScanOptions o;
+    o.IgnoreCase = m_commands->IgnoreCase->isChecked();
+    o.IgnoreBlanks = m_commands->IgnoreBlanks->isChecked();
+    o.FoldCase = true;
+    o.ListOneSided = true;
+    return o;
+}
+
+bool TFoldersFrame::SetFolders(const QString &path1, const QString &path2)
+{
+    const bool ok = setSide(path1, true) && setSide(path2, false);
+    CompareFolders();
+    return ok;
 }
 
 bool TFoldersFrame::SetFolder(const QString &path, bool left)
+{
+    if (!setSide(path, left))
+        return false;
+    if (!m_folder[0].isEmpty() && !m_folder[1].isEmpty()) {
+        CompareFolders();
+    } else {
+        m_job->cancel();
+        m_model->beginRefresh();
+        m_tree.reset(QString(), QString());
+        m_model->endRefresh();
+        m_compared = false;
+        m_summary.clear();
+        updateCommands();
+    }
+    return QFileInfo(path).isDir();
+}
+
+bool TFoldersFrame::setSide(const QString &path, bool left)
 {
     const int i = left ? 0 : 1;
     const bool exists = QFileInfo(path).isDir();
     if (!exists && path != m_folder[i])
         return false;
-    // Another folder chosen from outside starts a new descent.
-    if (!m_descending && QDir::cleanPath(path) != m_folder[i])
-        m_descent.clear();
-    m_check->cancel();
-    m_folder[i] = QDir::cleanPath(path);
+    const QString clean = QDir::cleanPath(path);
+    if (clean != m_folder[i]) {
+        // Other folders: nothing to keep from what was expanded before.
+        m_keepExpanded.clear();
+        m_keepSelected.clear();
+    }
+    m_folder[i] = clean;
     m_commands->Folder(left) = m_folder[i];
     if (exists) {
         try {
             m_watch[i]->SetDirectory(m_folder[i]);
+            m_watch[i]->SetWatchSubDirs(true);
             m_watch[i]->SetActive(true);
         } catch (const AppError &) {
             // It vanished in between: shown as missing below.
@@ -301,211 +385,248 @@ bool TFoldersFrame::SetFolder(const QString &path, bool left)
     } else {
         m_watch[i]->SetActive(false);
     }
-    const bool wasCompared = m_compared;
-    m_compared = false;
-    if (m_active)
-        m_commands->SetStatus(QString());
-    LoadFolder(m_folder[i], left);
-    // The other side loses its placeholder rows.
-    if (wasCompared && !m_folder[1 - i].isEmpty())
-        LoadFolder(m_folder[1 - i], !left);
-    updateCommands();
+    m_caption[i]->setText(QStringLiteral("  ") + m_folder[i] + (exists ? QString() : QStringLiteral("   (folder not found)")));
     emit FoldersChanged();
-    return exists;
+    return true;
 }
 
 void TFoldersFrame::CompareFolders()
 {
-    if (m_list[0].count() == 0 && m_list[1].count() == 0)
+    if (m_folder[0].isEmpty() || m_folder[1].isEmpty())
         return;
-    m_check->cancel();
-    if (m_compared) {
-        // Start again from the plain listings.
-        LoadFolder(m_folder[0], true);
-        LoadFolder(m_folder[1], false);
+    m_rescan->stop();
+    m_job->cancel();
+    for (int i = 0; i < 2; ++i) {
+        if (QFileInfo(m_folder[i]).isDir())
+            continue;
+        m_model->beginRefresh();
+        m_tree.reset(QString(), QString());
+        m_model->endRefresh();
+        m_compared = false;
+        m_caption[i]->setText(QStringLiteral("  ") + m_folder[i] + QStringLiteral("   (folder not found)"));
+        m_summary = QStringLiteral("Folder no longer exists: %1").arg(m_folder[i]);
+        if (m_active)
+            m_commands->SetStatus(m_summary);
+        updateCommands();
+        return;
     }
-    m_model[0]->beginRefresh();
-    m_model[1]->beginRefresh();
-    m_counts = TFolderList::merge(m_list[0], m_list[1]);
-    m_model[0]->endRefresh();
-    m_model[1]->endRefresh();
+    for (int i = 0; i < 2; ++i)
+        m_caption[i]->setText(QStringLiteral("  ") + m_folder[i]);
+    // The rows that come back are expanded and selected as they were.
+    const QString selected = m_keepSelected;
+    m_model->beginRefresh();
+    m_job->start(&m_tree, m_folder[0], m_folder[1], options());
+    m_model->endRefresh();
+    m_keepSelected = selected;
     m_compared = true;
-    m_nameWidth = 0;
-    fitColumns();
-    showSummary();
-    startContentCheck();
-    const int row = std::max(0, SelectedRow());
-    SelectRow(row);
+    m_cancelled = false;
+    m_summary.clear();
+    showProgress();
+    m_progress->start();
     updateCommands();
+}
+
+void TFoldersFrame::CancelCompare()
+{
+    if (!m_job->cancel())
+        return;
+    m_progress->stop();
+    m_cancelled = true;
+    m_model->beginRefresh();
+    m_model->endRefresh();
+    for (const QString &path : QSet<QString>(m_keepExpanded))
+        Expand(NodeAt(path));
+    SelectNode(NodeAt(m_keepSelected));
+    m_summary = QStringLiteral("  Compare cancelled.") + m_tree.counts().summary();
     if (m_active)
-        m_commands->Compare->setEnabled(false);
-}
-
-int TFoldersFrame::SelectedRow() const
-{
-    const QTableView *grid = m_grid[1]->hasFocus() ? m_grid[1] : m_grid[0];
-    const QModelIndex index = grid->currentIndex();
-    return index.isValid() ? index.row() : -1;
-}
-
-void TFoldersFrame::SelectRow(int row)
-{
-    for (QTableView *grid : m_grid)
-        if (row >= 0 && row < grid->model()->rowCount())
-            grid->setCurrentIndex(grid->model()->index(row, 0));
+        m_commands->SetStatus(m_summary);
     updateCommands();
 }
 
-void TFoldersFrame::gridClicked(bool left)
+void TFoldersFrame::showProgress()
 {
-    if (m_syncing)
-        return;
-    QTableView *grid = m_grid[left ? 0 : 1];
-    if (m_compared && grid->currentIndex().isValid()) {
-        m_syncing = true;
-        QTableView *other = m_grid[left ? 1 : 0];
-        const int row = grid->currentIndex().row();
-        if (row < other->model()->rowCount())
-            other->setCurrentIndex(other->model()->index(row, 0));
-        m_syncing = false;
-    }
-    updateCommands();
-}
-
-bool TFoldersFrame::isFolderPair(int row) const
-{
-    if (!m_compared || row < 0 || row >= m_list[0].count() || row >= m_list[1].count())
-        return false;
-    const TFolderRec &a = m_list[0].at(row);
-    const TFolderRec &b = m_list[1].at(row);
-    return a.IsDir && b.IsDir && !a.isPlaceholder() && !b.isPlaceholder();
-}
-
-void TFoldersFrame::OpenModifiedPair()
-{
-    const int row = SelectedRow();
-    if (isFolderPair(row)) {
-        DescendInto(row);
+    if (!Checking()) {
+        m_progress->stop();
         return;
     }
-    if (!m_compared || row < 0 || row >= m_list[0].count() || m_list[0].at(row).EntryKind != ekModified)
-        return;
-    if (OnOpenFilePair)
-        OnOpenFilePair(withSlash(m_folder[0]) + m_list[0].at(row).Name,
-                       withSlash(m_folder[1]) + m_list[1].at(row).Name);
-}
-
-bool TFoldersFrame::DescendInto(int row)
-{
-    if (!isFolderPair(row))
-        return false;
-    const QString folder1 = withSlash(m_folder[0]) + m_list[0].at(row).Name;
-    const QString folder2 = withSlash(m_folder[1]) + m_list[1].at(row).Name;
-    m_descent.append({m_folder[0], m_folder[1], row});
-    {
-        QScopedValueRollback descending(m_descending, true);
-        SetFolder(folder1, true);
-        SetFolder(folder2, false);
-    }
-    CompareFolders();
-    SelectRow(0);
-    return true;
-}
-
-bool TFoldersFrame::ParentFolder()
-{
-    if (m_descent.isEmpty())
-        return false;
-    const Descent back = m_descent.takeLast();
-    {
-        QScopedValueRollback descending(m_descending, true);
-        SetFolder(back.Folder1, true);
-        SetFolder(back.Folder2, false);
-    }
-    CompareFolders();
-    SelectRow(back.Row);
-    m_grid[0]->scrollTo(m_model[0]->index(std::max(0, back.Row), 0));
-    return true;
-}
-
-void TFoldersFrame::startContentCheck()
-{
-    std::vector<TContentCheck::Job> jobs;
-    // Files first: they are quick and say the most.
-    for (bool dirs : {false, true})
-        for (int r = 0; r < m_list[0].count(); ++r) {
-            const TFolderRec &a = m_list[0].at(r);
-            if (a.Checking && a.IsDir == dirs)
-                jobs.push_back({r, withSlash(m_folder[0]) + a.Name, withSlash(m_folder[1]) + m_list[1].at(r).Name,
-                                a.IsDir});
-        }
-    m_check->start(std::move(jobs));
-}
-
-void TFoldersFrame::contentChecked(int row, bool differs)
-{
-    if (!m_compared || row < 0 || row >= m_list[0].count() || row >= m_list[1].count())
-        return;
-    TFolderRec &a = m_list[0].at(row);
-    TFolderRec &b = m_list[1].at(row);
-    if (!a.Checking)
-        return;
-    a.Checking = b.Checking = false;
-    --m_counts.Checking;
-    if (differs) {
-        a.EntryKind = b.EntryKind = ekModified;
-        --m_counts.Equal;
-        ++(a.IsDir ? m_counts.DirsModified : m_counts.FilesModified);
-    }
-    m_model[0]->rowChanged(row);
-    m_model[1]->rowChanged(row);
-    showSummary();
-    updateCommands();
-}
-
-void TFoldersFrame::showSummary()
-{
-    if (!m_compared)
-        return;
-    m_summary = m_counts.summary();
+    // A large tree shows its differences only, unless the user chose otherwise.
+    if (!m_filterChosen && !m_filter->onlyDifferences() && m_tree.count() > LargeTree)
+        SetOnlyDifferences(true);
+    const QLocale locale;
+    m_summary = QStringLiteral("  Comparing ... %1 entries, %2 files to compare  (Esc cancels)")
+                    .arg(locale.toString(m_tree.count() - 1), locale.toString(m_tree.pendingFiles()));
     if (m_active)
         m_commands->SetStatus(m_summary);
 }
 
+void TFoldersFrame::finished()
+{
+    m_progress->stop();
+    if (!m_filterChosen && !m_filter->onlyDifferences() && m_tree.count() > LargeTree)
+        SetOnlyDifferences(true);
+    m_summary = m_tree.counts().summary();
+    if (m_active)
+        m_commands->SetStatus(m_summary);
+    updateCommands();
+}
+
+void TFoldersFrame::scheduleRescan()
+{
+    if (m_compared)
+        m_rescan->start();
+}
+
+void TFoldersFrame::restoreRows(int first, int count, int parent)
+{
+    if (m_keepExpanded.isEmpty() && m_keepSelected.isEmpty())
+        return;
+    const auto &children = m_tree.node(parent).Children;
+    for (int r = first; r < first + count && r < int(children.size()); ++r) {
+        const int node = children[size_t(r)];
+        const QString path = m_tree.relativePath(node);
+        if (m_keepExpanded.contains(path))
+            Expand(node);
+        if (path == m_keepSelected)
+            SelectNode(node);
+    }
+}
+
+QModelIndex TFoldersFrame::viewIndex(int node, int column) const
+{
+    return m_filter->mapFromSource(m_model->indexOf(node, column));
+}
+
+int TFoldersFrame::SelectedNode() const
+{
+    const QModelIndex index = m_view[0]->selectionModel()->currentIndex();
+    return index.isValid() ? m_model->nodeOf(m_filter->mapToSource(index)) : 0;
+}
+
+void TFoldersFrame::SelectNode(int node)
+{
+    const QModelIndex index = viewIndex(node);
+    if (!index.isValid())
+        return;
+    m_view[0]->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view[0]->scrollTo(index);
+    updateCommands();
+}
+
+int TFoldersFrame::NodeAt(const QString &relativePath) const
+{
+    if (relativePath.isEmpty() || m_tree.count() <= 1)
+        return -1;
+    int node = 0;
+    for (const QString &part : relativePath.split(QLatin1Char('/'))) {
+        int found = -1;
+        for (int child : m_tree.node(node).Children) {
+            const TFolderNode &n = m_tree.node(child);
+            if (n.Side[0].Name == part || (!n.Side[0].exists() && n.Side[1].Name == part)) {
+                found = child;
+                break;
+            }
+        }
+        if (found < 0)
+            return -1;
+        node = found;
+    }
+    return node;
+}
+
+bool TFoldersFrame::IsExpanded(int node) const
+{
+    const QModelIndex index = viewIndex(node);
+    return index.isValid() && m_view[0]->isExpanded(index) && m_view[1]->isExpanded(index);
+}
+
+void TFoldersFrame::Expand(int node, bool expanded)
+{
+    const QModelIndex index = viewIndex(node);
+    if (!index.isValid())
+        return;
+    if (expanded)
+        m_view[0]->expand(index);
+    else
+        m_view[0]->collapse(index);
+}
+
+void TFoldersFrame::OpenModifiedPair()
+{
+    const int node = SelectedNode();
+    if (!m_compared || node <= 0)
+        return;
+    if (m_tree.isFolder(node)) {
+        Expand(node, !IsExpanded(node));
+        return;
+    }
+    const TFolderNode &n = m_tree.node(node);
+    if (!n.Side[0].exists() || !n.Side[1].exists()) {
+        if (m_active)
+            m_commands->SetStatus(QStringLiteral("  Only in folder %1: %2")
+                                      .arg(n.Side[0].exists() ? 1 : 2)
+                                      .arg(m_tree.relativePath(node)));
+        return;
+    }
+    if (n.Side[0].Type != etFile || n.Side[1].Type != etFile)
+        return;
+    if (OnOpenFilePair)
+        OnOpenFilePair(m_tree.path(node, 0), m_tree.path(node, 1));
+}
+
+void TFoldersFrame::ExpandAllDifferences()
+{
+    for (QTreeView *view : m_view)
+        view->setUpdatesEnabled(false);
+    // Parents come before their children in the tree's order.
+    for (int node = 1; node < m_tree.count(); ++node)
+        if (m_tree.node(node).State == nsChanged && m_tree.isFolder(node))
+            Expand(node);
+    for (QTreeView *view : m_view)
+        view->setUpdatesEnabled(true);
+}
+
+void TFoldersFrame::SetOnlyDifferences(bool on)
+{
+    m_filter->setOnlyDifferences(on);
+    m_commands->OnlyDifferences->setChecked(on);
+    // Rows the filter hid and shows again come back collapsed.
+    for (const QString &path : QSet<QString>(m_keepExpanded))
+        Expand(NodeAt(path));
+    if (!m_keepSelected.isEmpty())
+        SelectNode(NodeAt(m_keepSelected));
+}
+
+bool TFoldersFrame::OnlyDifferences() const
+{
+    return m_filter->onlyDifferences();
+}
+
 void TFoldersFrame::fitColumns()
 {
-    if (m_nameWidth == 0) {
-        // Size and time fit what they show; the names take the rest (a longer name
-        // is shortened with "...", its tooltip shows it whole).
-        const QFontMetrics fm(m_grid[0]->font());
-        int widest = fm.horizontalAdvance(QStringLiteral("Name"));
-        qint64 largest = 0;
-        for (const TFolderList &list : m_list)
-            for (const TFolderRec &rec : list.records()) {
-                widest = std::max(widest, fm.horizontalAdvance(rec.Name));
-                if (!rec.IsDir)
-                    largest = std::max(largest, rec.Size);
-            }
-        m_nameWidth = widest + m_grid[0]->iconSize().width() + 24;
-        const int sizeWidth = std::max(fm.horizontalAdvance(QStringLiteral("Size")),
-                                       fm.horizontalAdvance(TFolderListModel::formatSize(largest)))
-                              + 24;
-        const int timeWidth = std::max(fm.horizontalAdvance(QStringLiteral("Modified")),
-                                       fm.horizontalAdvance(TFolderListModel::formatTime(
-                                           QDateTime(QDate(2000, 12, 28), QTime(23, 59)))))
-                              + 24;
-        for (QTableView *grid : m_grid) {
-            grid->setColumnWidth(TFolderListModel::colSize, sizeWidth);
-            grid->setColumnWidth(TFolderListModel::colModified, timeWidth);
-        }
+    const QFontMetrics fm(m_view[0]->font());
+    const int sizeWidth = std::max({fm.horizontalAdvance(QStringLiteral("Size")),
+                                    fm.horizontalAdvance(TFolderTreeModel::formatSize(99999999)),
+                                    fm.horizontalAdvance(QStringLiteral("+999 ~999 \u2013999"))})
+                          + 16;
+    const int timeWidth = std::max(fm.horizontalAdvance(QStringLiteral("Modified")),
+                                   fm.horizontalAdvance(TFolderTreeModel::formatTime(
+                                       QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)))))
+                          + 24;
+    for (int i = 0; i < 2; ++i) {
+        QTreeView *view = m_view[i];
+        const int base = i == 0 ? TFolderTreeModel::colName1 : TFolderTreeModel::colName2;
+        view->setColumnWidth(base + 1, sizeWidth);
+        view->setColumnWidth(base + 2, timeWidth);
+        view->setColumnWidth(base, std::max(120, view->viewport()->width() - sizeWidth - timeWidth - 2));
     }
-    for (QTableView *grid : m_grid) {
-        const int width = grid->viewport()->width();
-        const int rest = width - grid->columnWidth(TFolderListModel::colSize)
-                         - grid->columnWidth(TFolderListModel::colModified);
-        // The rest of the width; in a narrow grid a third at least stays with the names.
-        grid->setColumnWidth(TFolderListModel::colName, std::max({80, rest, std::min(m_nameWidth, width / 3)}));
-    }
+}
+
+bool TFoldersFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The names take what the size and time columns leave of the width.
+    if (event->type() == QEvent::Resize && (watched == m_view[0]->viewport() || watched == m_view[1]->viewport()))
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFoldersFrame::resizeEvent(QResizeEvent *event)

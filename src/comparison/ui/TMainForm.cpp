@@ -84,6 +84,10 @@ TMainForm::TMainForm(const QString &settingsFile, QWidget *parent)
     connect(c.DelColorCmd, &QAction::triggered, this,
             [this] { chooseColor(m_commands->DelColor, QStringLiteral("Line Deleted Color")); });
     connect(c.About, &QAction::triggered, this, &TMainForm::ShowAbout);
+    connect(c.BackToFolders, &QAction::triggered, this, [this] {
+        if (!FolderViewShown() && m_folders->Compared())
+            mnuFolderClick();
+    });
     connect(c.Exit, &QAction::triggered, this, &QWidget::close);
     connect(m_commands, &TDuoscanCommands::StatusChanged, this, [this](const QString &text) {
         m_status->setText(text);
@@ -112,9 +116,11 @@ void TMainForm::buildMenus()
 {
     TDuoscanCommands &c = *m_commands;
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addActions({c.Open1, c.Open2, c.Save1, c.Save2});
+    file->addActions({c.Open1, c.Open2});
     file->addSeparator();
-    file->addAction(c.FolderView);
+    file->addActions({c.Save, c.SaveAs, c.Save1, c.Save2});
+    file->addSeparator();
+    file->addActions({c.FolderView, c.BackToFolders});
     file->addSeparator();
     file->addAction(c.SaveReport);
     m_recentMenu = file->addMenu(QStringLiteral("Recent &Comparisons"));
@@ -139,7 +145,7 @@ void TMainForm::buildMenus()
     c.OptionsMenu->addAction(c.FontCmd);
 
     QMenu *actions = menuBar()->addMenu(QStringLiteral("&Actions"));
-    actions->addActions({c.Compare, c.Cancel, c.CompareFiles, c.ParentFolder});
+    actions->addActions({c.Compare, c.Cancel, c.CompareFiles, c.OnlyDifferences, c.ExpandDifferences});
     actions->addSeparator();
     actions->addActions({c.Next, c.Prev, c.CopyBlockSeparator, c.CopyBlockRight, c.CopyBlockLeft});
 
@@ -173,6 +179,9 @@ void TMainForm::buildToolBar()
     m_toolBar->addActions({c.Next, c.Prev});
     m_toolBar->addSeparator();
     m_toolBar->addActions({c.FindNext, c.Replace});
+    m_toolBar->addSeparator();
+    // Shown in the folder view only.
+    m_toolBar->addActions({c.OnlyDifferences, c.ExpandDifferences});
 }
 
 void TMainForm::buildStatusBar()
@@ -227,6 +236,8 @@ void TMainForm::mnuFolderClick()
         m_stack->setCurrentWidget(m_files);
         c.FolderView->setIcon(DuoscanGlyph(12));
         m_files->ActivateFileView();
+        // The tree stays as it was, expanded as it was: one key goes back to it.
+        c.BackToFolders->setVisible(m_folders->Compared());
     }
     updateTitle();
 }
@@ -272,10 +283,8 @@ void TMainForm::offerFoldersOfFiles()
         QStringLiteral("Compare the folders of the two files?\n\n%1\n%2").arg(dir1, dir2), UserInteraction::YesNo);
     if (answer != UserInteraction::Yes)
         return;
-    m_folders->SetFolder(dir1, true);
-    m_folders->SetFolder(dir2, false);
-    if (m_commands->Compare->isEnabled())
-        m_commands->Compare->trigger();
+    // The folders are compared as soon as both are chosen.
+    m_folders->SetFolders(dir1, dir2);
 }
 
 void TMainForm::Start(const QStringList &parameters)
@@ -300,27 +309,27 @@ void TMainForm::ComparePaths(const QString &path1, const QString &path2)
             m_commands->FolderView->setChecked(false);
             mnuFolderClick();
         }
-        m_folders->SetFolder(path1, true);
         if (!QFileInfo(path2).isDir()) {
+            m_folders->SetFolder(path1, true);
             const QString shown = path2.endsWith(QLatin1Char('/')) ? path2 : path2 + QLatin1Char('/');
             UserInteraction::current().message(mkProblem, QStringLiteral("Invalid Directory: ") + shown);
             return;
         }
-        m_folders->SetFolder(path2, false);
-    } else {
-        if (FolderViewShown() || !m_files->IsActive()) {
-            m_commands->FolderView->setChecked(true);
-            mnuFolderClick();
-        }
-        if (!m_files->MayReplace(0))
-            return;
-        m_files->LoadFiles(path1, path2);
-    }
-    if (m_commands->Compare->isEnabled()) {
-        m_commands->Compare->trigger();
-        if (FolderViewShown() && m_folders->Compared())
+        // Both folders chosen: the view compares them at once.
+        m_folders->SetFolders(path1, path2);
+        if (m_folders->Compared())
             rememberComparison(m_folders->FolderPath(true), m_folders->FolderPath(false));
+        return;
     }
+    if (FolderViewShown() || !m_files->IsActive()) {
+        m_commands->FolderView->setChecked(true);
+        mnuFolderClick();
+    }
+    if (!m_files->MayReplace(0))
+        return;
+    m_files->LoadFiles(path1, path2);
+    if (m_commands->Compare->isEnabled())
+        m_commands->Compare->trigger();
 }
 
 void TMainForm::openFilePair(const QString &file1, const QString &file2)

@@ -7,7 +7,8 @@
 #include "TDuoscanSettings.h"
 #include "TFilesFrame.h"
 #include "TFindForm.h"
-#include "TFolderListModel.h"
+#include "TFolderList.h"
+#include "TFolderTreeModel.h"
 #include "TFoldersFrame.h"
 #include "TMainForm.h"
 #include "WidgetUserInteraction.h"
@@ -27,7 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -91,14 +92,6 @@ struct Program
     }
 };
 
-int rowOf(const TFolderList &list, const QString &name)
-{
-    for (int r = 0; r < list.count(); ++r)
-        if (list.at(r).Name == name)
-            return r;
-    return -1;
-}
-
 QStringList names(const TFolderList &list)
 {
     QStringList out;
@@ -125,7 +118,7 @@ private slots:
     void findDialogFillsTheRequest();
     void folderMergeAlignsAndCounts();
     void folderViewColoursAndModel();
-    void watchedFolderReloadsOnChange();
+    void watchedFolderComparesAgainOnChange();
     void vanishedFolderShowsEmpty();
     void openModifiedPair();
     void droppingTwoFilesCompares();
@@ -138,8 +131,11 @@ private slots:
     void newSubFoldersAreWatched();
     void switchingToFolderViewCancelsACompare();
     void equalSizesAreComparedByContent();
-    void folderDescentAndParent();
+    void folderTreeExpandsOnBothSides();
+    void largeTreeFillsInAndCancels();
     void f6OffersTheFoldersOfTwoFiles();
+    void savingWithCtrlSKeepsTheComparison();
+    void quittingWithCtrlQAsksAboutEdits();
     void screenshots();
 };
 
@@ -262,10 +258,12 @@ void TestDuoscanProgram::startWithTwoFolders()
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     QVERIFY(form.FolderViewShown());
     QVERIFY(form.FoldersFrame()->Compared());
+    QTRY_VERIFY(!form.FoldersFrame()->Checking());
     QCOMPARE(form.StatusText(),
              QStringLiteral("  1 directory added, 1 file added, 1 file modified, 1 file deleted, 1 equal"));
     QVERIFY(!form.Commands()->Next->isVisible());
     QVERIFY(form.Commands()->CompareFiles->isVisible());
+    QVERIFY(form.Commands()->OnlyDifferences->isVisible());
     QVERIFY(!form.Commands()->Find->isEnabled());
 }
 
@@ -344,7 +342,20 @@ void TestDuoscanProgram::folderMergeAlignsAndCounts()
     QCOMPARE(one.at(2).EntryKind, ekModified);
     QCOMPARE(two.at(3).EntryKind, ekAdded);
     QCOMPARE(one.at(4).EntryKind, ekSame);
-    QCOMPARE(counts.summary(), QStringLiteral("  1 directory added, 1 file added, 1 file modified, 1 file deleted, 1 equal"));
+    // Equal sizes and times say nothing about the contents: they are still to compare.
+    QVERIFY(one.at(4).Checking);
+    QCOMPARE(counts.summary(), QStringLiteral("  1 directory added, 1 file added, 1 file modified, 1 file deleted, 1 equal"
+                                              "  (comparing the contents of 1 ...)"));
+
+    // A folder on one side and a file of the same name on the other are one pair.
+    p.write(QStringLiteral("three/t/inner.txt"), "x\n");
+    p.write(QStringLiteral("four/t"), "x\n");
+    TFolderList three, four;
+    QVERIFY(three.load(p.path(QStringLiteral("three"))));
+    QVERIFY(four.load(p.path(QStringLiteral("four"))));
+    QCOMPARE(TFolderList::merge(three, four).summary(), QStringLiteral("  1 type changed"));
+    QCOMPARE(names(three), QStringList({"t"}));
+    QCOMPARE(three.at(0).EntryKind, ekTypeChanged);
 
     QDir().mkpath(p.path(QStringLiteral("empty1")));
     QDir().mkpath(p.path(QStringLiteral("empty2")));
@@ -358,66 +369,84 @@ void TestDuoscanProgram::folderViewColoursAndModel()
 {
     Program p;
     p.makeFolders();
+    p.write(QStringLiteral("one/deep/inner.txt"), "old\n");
+    p.write(QStringLiteral("two/deep/inner.txt"), "new line\n");
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
-    for (bool left : {true, false}) {
-        QAbstractItemModelTester tester(view->Model(left), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        Q_UNUSED(tester);
-    }
-    TFolderListModel *m1 = view->Model(true);
-    TFolderListModel *m2 = view->Model(false);
-    QCOMPARE(m1->rowCount(), 5);
-    QCOMPARE(m2->rowCount(), 5);
+    QAbstractItemModelTester tester(view->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester filterTester(view->Filter(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_VERIFY(!view->Checking());
+    TFolderTreeModel *m = view->Model();
+    QCOMPARE(m->rowCount(), 6);
+    auto at = [&](int row, int column) { return m->index(row, column); };
+    auto color = [&](int row, int column) { return at(row, column).data(Qt::BackgroundRole).value<QColor>(); };
     const TDuoscanCommands &c = *form.Commands();
-    QCOMPARE(m1->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), c.DelColor);
-    QCOMPARE(m2->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), c.DelColor);
-    QCOMPARE(m2->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), c.AddColor);
-    QCOMPARE(m1->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), c.ModColor);
-    QCOMPARE(m1->index(4, 0).data(Qt::BackgroundRole).value<QColor>(), view->palette().color(QPalette::Base));
-    QCOMPARE(m1->index(2, 1).data().toString(), QStringLiteral("1 KB"));
-    QVERIFY(m1->index(1, 0).data(Qt::DecorationRole).isValid());
-    QVERIFY(!m1->index(0, 0).data(Qt::DecorationRole).isValid()); // placeholder opposite "sub"
-    QVERIFY(m2->index(0, 1).data().toString().isEmpty());          // no size for a folder
-    QCOMPARE(m1->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Modified"));
+    // Folders first: deep (changed below), sub (added), then a.txt, b.txt, c.txt, same.txt.
+    QCOMPARE(at(0, TFolderTreeModel::colName1).data().toString(), QStringLiteral("deep"));
+    QCOMPARE(at(1, TFolderTreeModel::colName2).data().toString(), QStringLiteral("sub"));
+    QVERIFY(at(1, TFolderTreeModel::colName1).data().toString().isEmpty());
+    QCOMPARE(color(2, TFolderTreeModel::colName1), c.DelColor);
+    QCOMPARE(color(2, TFolderTreeModel::colName2), c.DelColor);
+    QCOMPARE(color(4, TFolderTreeModel::colName2), c.AddColor);
+    QCOMPARE(color(3, TFolderTreeModel::colName1), c.ModColor);
+    QCOMPARE(color(5, TFolderTreeModel::colName1), view->palette().color(QPalette::Base));
+    // A folder is coloured by what lies beneath it, and counts it.
+    QCOMPARE(color(0, TFolderTreeModel::colName1), c.ModColor.lighter(125));
+    QCOMPARE(at(0, TFolderTreeModel::colSize1).data().toString(), QStringLiteral("~1"));
+    QCOMPARE(m->rowCount(at(0, 0)), 1);
+    QCOMPARE(at(3, TFolderTreeModel::colSize1).data().toString(), QStringLiteral("1 KB"));
+    QVERIFY(at(2, TFolderTreeModel::colName1).data(Qt::DecorationRole).isValid());
+    QVERIFY(!at(1, TFolderTreeModel::colName1).data(Qt::DecorationRole).isValid()); // placeholder opposite "sub"
+    QCOMPARE(m->headerData(TFolderTreeModel::colModified2, Qt::Horizontal).toString(), QStringLiteral("Modified"));
 
-    // Selecting a row in one grid selects it in the other.
-    view->Grid(true)->setFocus();
-    view->Grid(true)->setCurrentIndex(m1->index(2, 0));
-    QCOMPARE(view->Grid(false)->currentIndex().row(), 2);
+    // One selection for both sides.
+    view->View(true)->setFocus();
+    view->SelectNode(view->NodeAt(QStringLiteral("b.txt")));
+    QCOMPARE(view->View(false)->selectionModel(), view->View(true)->selectionModel());
+    QCOMPARE(view->View(false)->currentIndex().row(), 3);
     QVERIFY(c.CompareFiles->isEnabled());
     // The selected row is painted as selected, its kind's colour still showing through.
     QApplication::processEvents();
-    const QImage shot = view->Grid(true)->viewport()->grab().toImage();
-    const QRect cell = view->Grid(true)->visualRect(m1->index(2, TFolderListModel::colSize));
+    const QImage shot = view->View(true)->viewport()->grab().toImage();
+    const QRect cell = view->View(true)->visualRect(view->View(true)->currentIndex().siblingAtColumn(TFolderTreeModel::colSize1));
     const QColor painted = shot.pixelColor(cell.left() + 3, cell.center().y());
     QVERIFY2(painted != c.ModColor, qPrintable(painted.name()));
     QVERIFY(painted.green() > painted.red());
-    view->Grid(true)->setCurrentIndex(m1->index(4, 0));
+    // A file only one side has is no pair to open.
+    view->SelectNode(view->NodeAt(QStringLiteral("c.txt")));
     QVERIFY(!c.CompareFiles->isEnabled());
 }
 
-void TestDuoscanProgram::watchedFolderReloadsOnChange()
+void TestDuoscanProgram::watchedFolderComparesAgainOnChange()
 {
     Program p;
     p.makeFolders();
+    p.write(QStringLiteral("one/deep/inner.txt"), "old\n");
+    p.write(QStringLiteral("two/deep/inner.txt"), "new line\n");
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
-    QVERIFY(view->Compared());
+    QTRY_VERIFY(!view->Checking());
     QVERIFY(view->Watch(false)->Active());
+    QVERIFY(view->Watch(false)->WatchSubDirs());
     QCOMPARE(view->Watch(false)->Directory(), QDir::cleanPath(p.path(QStringLiteral("two"))) + QLatin1Char('/'));
-    // Writing into a file that exists counts as a change too.
+    view->Expand(view->NodeAt(QStringLiteral("deep")));
+    view->SelectNode(view->NodeAt(QStringLiteral("deep/inner.txt")));
+    // Writing into a file that exists counts as a change too, below the top folder as well.
     {
-        QFile f(p.path(QStringLiteral("two/c.txt")));
+        QFile f(p.path(QStringLiteral("two/deep/inner.txt")));
         QVERIFY(f.open(QIODevice::Append));
         f.write("more\n");
     }
-    QTRY_VERIFY(!view->Compared());
-    QCOMPARE(names(view->List(false)), QStringList({"sub", "b.txt", "c.txt", "SAME.txt"}));
-    QCOMPARE(names(view->List(true)), QStringList({"a.txt", "b.txt", "same.txt"}));
-    QVERIFY(form.Commands()->Compare->isEnabled());
+    QTRY_COMPARE(view->Tree().node(view->NodeAt(QStringLiteral("deep/inner.txt"))).Side[1].Size, qint64(14));
+    QTRY_VERIFY(!view->Checking());
+    QVERIFY(view->Compared());
+    // Compared anew, the tree is expanded and selected as it was.
+    QVERIFY(view->IsExpanded(view->NodeAt(QStringLiteral("deep"))));
+    QCOMPARE(view->SelectedNode(), view->NodeAt(QStringLiteral("deep/inner.txt")));
 
     p.write(QStringLiteral("one/new.txt"), "new\n");
-    QTRY_COMPARE(view->List(true).count(), 4);
+    QTRY_VERIFY(view->NodeAt(QStringLiteral("new.txt")) > 0);
+    QTRY_COMPARE(view->Tree().node(view->NodeAt(QStringLiteral("new.txt"))).State, nsDeleted);
 }
 
 void TestDuoscanProgram::vanishedFolderShowsEmpty()
@@ -426,25 +455,29 @@ void TestDuoscanProgram::vanishedFolderShowsEmpty()
     p.makeFolders();
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
+    QTRY_VERIFY(!view->Checking());
     QVERIFY(QDir(p.path(QStringLiteral("two"))).removeRecursively());
-    QTRY_COMPARE(view->List(false).count(), 0);
-    QVERIFY(form.StatusText().startsWith(QStringLiteral("Folder no longer exists: ")));
+    QTRY_VERIFY(form.StatusText().startsWith(QStringLiteral("Folder no longer exists: ")));
+    QCOMPARE(view->Model()->rowCount(), 0);
     QVERIFY(view->CaptionText(false).contains(QStringLiteral("folder not found")));
-    QVERIFY(!form.Commands()->Compare->isEnabled());
+    QVERIFY(!view->Compared());
 }
 
 void TestDuoscanProgram::openModifiedPair()
 {
     Program p;
     p.makeFolders();
+    p.write(QStringLiteral("one/deep/inner.txt"), "old line\n");
+    p.write(QStringLiteral("two/deep/inner.txt"), "new line\n");
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
+    QTRY_VERIFY(!view->Checking());
     // An edited file view asks first; Cancel keeps everything as it is.
     const QString x = p.write(QStringLiteral("x.txt"), "x\n");
     form.FilesFrame()->LoadFile(x, true);
     form.FilesFrame()->LeftPane()->InsertText(QStringLiteral("edit "));
     QVERIFY(form.FilesFrame()->CaptionModified(1));
-    view->Grid(true)->setCurrentIndex(view->Model(true)->index(2, 0));
+    view->SelectNode(view->NodeAt(QStringLiteral("b.txt")));
     p.ui.confirmations.enqueue(UserInteraction::Cancel);
     view->OpenModifiedPair();
     QCOMPARE(p.ui.confirmTexts.size(), 1);
@@ -453,16 +486,28 @@ void TestDuoscanProgram::openModifiedPair()
 
     form.mnuFolderClick();
     QVERIFY(form.FolderViewShown());
-    view->Grid(true)->setCurrentIndex(view->Model(true)->index(2, 0));
+    // Enter on a folder opens it on both sides; on a pair of files it compares them.
+    view->SelectNode(view->NodeAt(QStringLiteral("deep")));
+    form.Commands()->CompareFiles->trigger();
+    QVERIFY(view->IsExpanded(view->NodeAt(QStringLiteral("deep"))));
+    view->SelectNode(view->NodeAt(QStringLiteral("deep/inner.txt")));
     p.ui.confirmations.enqueue(UserInteraction::No);
     form.Commands()->CompareFiles->trigger();
     QVERIFY(!form.FolderViewShown());
     TFilesFrame *files = form.FilesFrame();
     QVERIFY(files->Compared());
-    QCOMPARE(QFileInfo(files->FileName(1)).fileName(), QStringLiteral("b.txt"));
-    QVERIFY(files->FileName(1).contains(QStringLiteral("/one/")));
-    QVERIFY(files->FileName(2).contains(QStringLiteral("/two/")));
+    QCOMPARE(QFileInfo(files->FileName(1)).fileName(), QStringLiteral("inner.txt"));
+    QVERIFY(files->FileName(1).contains(QStringLiteral("/one/deep/")));
+    QVERIFY(files->FileName(2).contains(QStringLiteral("/two/deep/")));
     QCOMPARE(files->Rows().modified(), 1);
+    // Back to the tree (Alt+Left; Backspace where no pane takes it): still expanded,
+    // the pair still selected.
+    QVERIFY(form.Commands()->BackToFolders->isVisible());
+    QVERIFY(form.Commands()->BackToFolders->shortcuts().contains(QKeySequence(Qt::Key_Backspace)));
+    form.Commands()->BackToFolders->trigger();
+    QVERIFY(form.FolderViewShown());
+    QVERIFY(view->IsExpanded(view->NodeAt(QStringLiteral("deep"))));
+    QCOMPARE(view->SelectedNode(), view->NodeAt(QStringLiteral("deep/inner.txt")));
     QCOMPARE(p.ui.unexpected, 0);
 }
 
@@ -521,30 +566,38 @@ void TestDuoscanProgram::screenshots()
         QTest::qWait(50);
         QVERIFY(form.grab().save(shotDir() + QStringLiteral("duoscan-folders-empty.png")));
     }
+    // Two versions of a source tree: folders added, removed and changed deep down.
     Program p;
-    p.makeFolders();
-    p.write(QStringLiteral("one/sub/inner.txt"), "old\n");
-    p.write(QStringLiteral("two/sub/inner.txt"), "new\n");
-    setTime(p.path(QStringLiteral("two/sub/inner.txt")), QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
-    p.write(QStringLiteral("one/a file with a rather long name to see the column fit its names.txt"), "long\n");
-    for (int i = 0; i < 12; ++i)
-        p.write(QStringLiteral("one/file%1.cpp").arg(i, 2, 10, QLatin1Char('0')), QByteArray(i * 700, 'x'));
-    for (int i = 4; i < 16; ++i)
-        p.write(QStringLiteral("two/file%1.cpp").arg(i, 2, 10, QLatin1Char('0')), QByteArray(i * 700, 'x'));
-    TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
-    form.resize(980, 560);
-    form.FoldersFrame()->Grid(true)->setFocus();
-    form.FoldersFrame()->SelectRow(3);
-    QTRY_VERIFY(!form.FoldersFrame()->Checking());
+    const QString pairs = qEnvironmentVariable("TW_SHARED_DIR", QStringLiteral(TW_SHARED_DIR)) + QStringLiteral("/testdata/text-pairs/");
+    const bool shared = QFileInfo::exists(pairs + QStringLiteral("000/a"));
+    auto pairText = [&](int n, bool second) {
+        const QString path = pairs + QStringLiteral("%1/%2").arg(n, 3, 10, QLatin1Char('0')).arg(second ? 'b' : 'a');
+        return shared ? TestFiles::read(path) : QByteArray("line ") + QByteArray::number(n) + (second ? "b\n" : "a\n");
+    };
+    const QStringList names = {"src/core/lapi.c", "src/core/lcode.c", "src/core/ldo.c", "src/lib/lbaselib.c",
+                               "src/lib/lstrlib.c", "src/lib/ltablib.c", "doc/manual.txt", "tests/run.sh"};
+    for (int i = 0; i < names.size(); ++i) {
+        p.write(QStringLiteral("release-5.3/") + names.at(i), pairText(i, false));
+        p.write(QStringLiteral("release-5.4/") + names.at(i), pairText(i, i % 3 != 2));
+    }
+    p.write(QStringLiteral("release-5.3/src/old/lstrip.c"), pairText(20, false));
+    p.write(QStringLiteral("release-5.4/src/lib/lutf8lib.c"), pairText(21, true));
+    p.write(QStringLiteral("release-5.4/README"), "Lua 5.4\n");
+    p.write(QStringLiteral("release-5.3/README"), "Lua 5.3\n");
+    TMainForm &form = p.open({p.path(QStringLiteral("release-5.3")), p.path(QStringLiteral("release-5.4"))});
+    form.resize(1100, 560);
+    TFoldersFrame *view = form.FoldersFrame();
+    QTRY_VERIFY(!view->Checking());
+    form.Commands()->ExpandDifferences->trigger();
+    view->View(true)->setFocus();
+    view->SelectNode(view->NodeAt(QStringLiteral("src/lib/lbaselib.c")));
     QApplication::processEvents();
     QTest::qWait(50);
     QVERIFY(form.grab().save(shotDir() + QStringLiteral("duoscan-folders.png")));
 
-    const QString pair = qEnvironmentVariable("TW_SHARED_DIR", QStringLiteral(TW_SHARED_DIR))
-                         + QStringLiteral("/testdata/text-pairs/012");
-    if (!QFileInfo::exists(pair + QStringLiteral("/a")))
+    if (!shared)
         return;
-    form.ComparePaths(pair + QStringLiteral("/a"), pair + QStringLiteral("/b"));
+    form.ComparePaths(pairs + QStringLiteral("012/a"), pairs + QStringLiteral("012/b"));
     form.FilesFrame()->LeftPane()->setFocus();
     form.FilesFrame()->NextDiff();
     QApplication::processEvents();
@@ -714,69 +767,128 @@ void TestDuoscanProgram::equalSizesAreComparedByContent()
 {
     Program p;
     const QDateTime t(QDate(2024, 5, 1), QTime(12, 0));
-    const QList<std::pair<QString, QByteArray>> files = {
-        {"one/copy.txt", "same content\n"}, {"two/copy.txt", "same content\n"},
-        {"one/edit.txt", "abc\n"},          {"two/edit.txt", "abd\n"},
-        {"one/sub/x.txt", "x\n"},           {"two/sub/x.txt", "y\n"},
-        {"one/same/z.txt", "z\n"},          {"two/same/z.txt", "z\n"},
+    // name, bytes, time of folder 2's copy (days after folder 1's)
+    const QList<std::tuple<QString, QByteArray, int>> files = {
+        {"copy.txt", "same content\n", 3}, // a copy made later: other times, same bytes
+        {"edit.txt", "abc\n", 0},          // same size, same time, other bytes
+        {"sub/x.txt", "x\n", 3},
+        {"same/z.txt", "z\n", 0},
     };
-    for (const auto &[name, bytes] : files) {
-        p.write(name, bytes);
-        // A copy made later: other times, same bytes.
-        setTime(p.path(name), name.startsWith(QLatin1String("one")) ? t : t.addDays(3));
+    for (const auto &[name, bytes, days] : files) {
+        p.write(QStringLiteral("one/") + name, bytes);
+        QByteArray other = bytes;
+        if (name == QLatin1String("edit.txt") || name == QLatin1String("sub/x.txt"))
+            other[other.size() - 2] = 'y';
+        p.write(QStringLiteral("two/") + name, other);
+        setTime(p.path(QStringLiteral("one/") + name), t);
+        setTime(p.path(QStringLiteral("two/") + name), t.addDays(days));
     }
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
     QVERIFY(view->Compared());
     QTRY_VERIFY(!view->Checking());
-    const TFolderList &list = view->List(true);
-    QCOMPARE(list.at(rowOf(list, QStringLiteral("copy.txt"))).EntryKind, ekSame);
-    QCOMPARE(list.at(rowOf(list, QStringLiteral("edit.txt"))).EntryKind, ekModified);
-    QCOMPARE(list.at(rowOf(list, QStringLiteral("sub"))).EntryKind, ekModified);
-    QCOMPARE(list.at(rowOf(list, QStringLiteral("same"))).EntryKind, ekSame);
-    QCOMPARE(view->Model(true)->index(rowOf(list, QStringLiteral("sub")), 0).data(Qt::BackgroundRole).value<QColor>(),
-             form.Commands()->ModColor);
-    QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 1 file modified, 2 equal"));
+    const TFolderTree &tree = view->Tree();
+    QCOMPARE(tree.node(view->NodeAt(QStringLiteral("copy.txt"))).State, nsSame);
+    QCOMPARE(tree.node(view->NodeAt(QStringLiteral("edit.txt"))).State, nsChanged);
+    QCOMPARE(tree.node(view->NodeAt(QStringLiteral("sub"))).State, nsChanged);
+    QCOMPARE(tree.node(view->NodeAt(QStringLiteral("same"))).State, nsSame);
+    QCOMPARE(view->Model()->indexOf(view->NodeAt(QStringLiteral("sub"))).data(Qt::BackgroundRole).value<QColor>(),
+             form.Commands()->ModColor.lighter(125));
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 2 files modified, 2 equal"));
     // Reading the files for the check is no change of the folders.
-    QTest::qWait(TDirectoryWatch::SettleTime * 3);
-    QVERIFY(view->Compared());
+    QTest::qWait(TDirectoryWatch::SettleTime * 3 + 600);
+    QVERIFY(!view->Checking());
     QCOMPARE(form.windowTitle(), QStringLiteral("one \u2194 two - Duoscan"));
 }
 
-void TestDuoscanProgram::folderDescentAndParent()
+void TestDuoscanProgram::folderTreeExpandsOnBothSides()
 {
     Program p;
     p.write(QStringLiteral("one/top.txt"), "t\n");
     p.write(QStringLiteral("one/sub/a.txt"), "a\n");
     p.write(QStringLiteral("one/sub/gone.txt"), "g\n");
+    p.write(QStringLiteral("one/sub/deeper/d.txt"), "d\n");
     p.write(QStringLiteral("two/top.txt"), "t\n");
     p.write(QStringLiteral("two/Sub/a.txt"), "a\n");
     p.write(QStringLiteral("two/Sub/new.txt"), "n\n");
+    p.write(QStringLiteral("two/Sub/deeper/d.txt"), "D\n");
+    p.write(QStringLiteral("two/.git/HEAD"), "ref\n");
     TMainForm &form = p.open({p.path(QStringLiteral("one")), p.path(QStringLiteral("two"))});
     TFoldersFrame *view = form.FoldersFrame();
     const TDuoscanCommands &c = *form.Commands();
-    QVERIFY(!c.ParentFolder->isEnabled());
-    const int sub = rowOf(view->List(true), QStringLiteral("sub"));
-    QCOMPARE(view->List(false).at(sub).Name, QStringLiteral("Sub"));
-    view->Grid(true)->setFocus();
-    view->SelectRow(sub);
-    QVERIFY(c.CompareFiles->isEnabled());
-    // Double-click or Enter on a pair of folders goes into both.
-    emit view->Grid(true)->doubleClicked(view->Model(true)->index(sub, 0));
-    QVERIFY(view->Compared());
-    QCOMPARE(view->FolderPath(true), QDir::cleanPath(p.path(QStringLiteral("one/sub"))));
-    QCOMPARE(view->FolderPath(false), QDir::cleanPath(p.path(QStringLiteral("two/Sub"))));
     QTRY_VERIFY(!view->Checking());
-    QCOMPARE(form.StatusText(), QStringLiteral("  1 file added, 1 file deleted, 1 equal"));
-    QVERIFY(c.ParentFolder->isEnabled());
-    QCOMPARE(c.ParentFolder->shortcut(), QKeySequence(Qt::Key_Backspace));
-    c.ParentFolder->trigger();
-    QCOMPARE(view->FolderPath(true), QDir::cleanPath(p.path(QStringLiteral("one"))));
-    QVERIFY(view->Compared());
-    QCOMPARE(view->SelectedRow(), sub);
-    QVERIFY(!c.ParentFolder->isEnabled());
-    QTRY_VERIFY(!view->Checking());
-    QCOMPARE(form.StatusText(), QStringLiteral("  1 directory with differences, 1 equal"));
+    // The folders of version control are left out; names that differ in letter case pair.
+    QCOMPARE(view->NodeAt(QStringLiteral(".git")), -1);
+    const int sub = view->NodeAt(QStringLiteral("sub"));
+    QVERIFY(sub > 0);
+    QCOMPARE(view->Tree().node(sub).Side[1].Name, QStringLiteral("Sub"));
+    QCOMPARE(view->Model()->indexOf(sub, TFolderTreeModel::colSize2).data().toString(), QStringLiteral("+1 ~1 \u20131"));
+    QCOMPARE(form.StatusText(), QStringLiteral("  2 directories with differences, 1 file added, 1 file modified, 1 file deleted, 2 equal"));
+
+    // Expanding one side expands the other; Expand all differences opens every folder
+    // that holds one.
+    QVERIFY(!view->IsExpanded(sub));
+    view->View(false)->expand(view->Filter()->mapFromSource(view->Model()->indexOf(sub)));
+    QVERIFY(view->IsExpanded(sub));
+    view->Expand(sub, false);
+    QVERIFY(!view->IsExpanded(sub));
+    QVERIFY(c.ExpandDifferences->isEnabled());
+    c.ExpandDifferences->trigger();
+    QVERIFY(view->IsExpanded(sub));
+    QVERIFY(view->IsExpanded(view->NodeAt(QStringLiteral("sub/deeper"))));
+    // The rows stay aligned: the same row on both sides.
+    const QModelIndex d = view->Filter()->mapFromSource(view->Model()->indexOf(view->NodeAt(QStringLiteral("sub/deeper/d.txt"))));
+    QCOMPARE(view->View(true)->visualRect(d).top(),
+             view->View(false)->visualRect(d.siblingAtColumn(TFolderTreeModel::colName2)).top());
+
+    // Only differences hides the equal rows, expanded folders staying expanded.
+    c.OnlyDifferences->trigger();
+    QVERIFY(view->OnlyDifferences());
+    QCOMPARE(view->Filter()->rowCount(), 1);
+    QVERIFY(view->IsExpanded(sub));
+    QCOMPARE(view->Filter()->rowCount(view->Filter()->mapFromSource(view->Model()->indexOf(sub))), 3);
+    c.OnlyDifferences->trigger();
+    QCOMPARE(view->Filter()->rowCount(), 2);
+}
+
+void TestDuoscanProgram::largeTreeFillsInAndCancels()
+{
+    Program p;
+    const int files = TFoldersFrame::LargeTree + 600;
+    int changed = 0;
+    for (int i = 0; i < files; ++i) {
+        const QString name = QStringLiteral("d%1/f%2.txt").arg(i / 100, 3, 10, QLatin1Char('0')).arg(i);
+        p.write(QStringLiteral("one/") + name, QByteArray::number(i) + '\n');
+        const bool change = i % 997 == 5;
+        changed += change;
+        p.write(QStringLiteral("two/") + name, QByteArray::number(change ? -i : i) + '\n');
+    }
+    TMainForm &form = p.open();
+    form.mnuFolderClick();
+    QStringList statuses;
+    connect(form.Commands(), &TDuoscanCommands::StatusChanged, [&](const QString &text) { statuses.append(text); });
+    TFoldersFrame *view = form.FoldersFrame();
+    QVERIFY(view->SetFolder(p.path(QStringLiteral("one")), true));
+    QVERIFY(view->SetFolder(p.path(QStringLiteral("two")), false));
+    // The comparison runs behind the window: it answers meanwhile and shows progress.
+    QVERIFY(view->Checking());
+    QVERIFY(form.Commands()->Cancel->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->Checking(), 60000);
+    QVERIFY(!statuses.filter(QStringLiteral("Comparing ...")).isEmpty());
+    // So many entries: only the differences show, unless asked otherwise.
+    QVERIFY(view->OnlyDifferences());
+    QCOMPARE(form.StatusText(), QStringLiteral("  %1 directories with differences, %1 files modified, %2 equal")
+                                    .arg(changed)
+                                    .arg(files - changed));
+    QCOMPARE(view->Filter()->rowCount(), changed);
+
+    // Cancel stops it; what was not compared yet says so.
+    view->CompareFolders();
+    QVERIFY(view->Checking());
+    form.Commands()->Cancel->trigger();
+    QVERIFY(!view->Checking());
+    QVERIFY(!form.Commands()->Cancel->isEnabled());
+    QVERIFY(form.StatusText().startsWith(QStringLiteral("  Compare cancelled.")));
 }
 
 void TestDuoscanProgram::f6OffersTheFoldersOfTwoFiles()
@@ -794,11 +906,91 @@ void TestDuoscanProgram::f6OffersTheFoldersOfTwoFiles()
     QCOMPARE(p.ui.confirmTexts.size(), 1);
     QVERIFY(p.ui.confirmTexts.first().startsWith(QStringLiteral("Compare the folders of the two files?")));
     QVERIFY(form.FoldersFrame()->Compared());
+    QTRY_VERIFY(!form.FoldersFrame()->Checking());
     QCOMPARE(form.FoldersFrame()->FolderPath(false), QDir::cleanPath(p.path(QStringLiteral("two"))));
     // Back and forth again: the folders are chosen now, nothing is asked.
     form.Commands()->FolderView->trigger();
     form.Commands()->FolderView->trigger();
     QCOMPARE(p.ui.confirmTexts.size(), 1);
+}
+
+// Ctrl+S writes the side being edited in place - no dialog for a file that exists -
+// and the comparison stays on screen, compared again.
+void TestDuoscanProgram::savingWithCtrlSKeepsTheComparison()
+{
+    Program p;
+    TMainForm &form = p.open();
+    const QString a = p.write(QStringLiteral("a.txt"), "line one\nline two\nline three\n");
+    const QString b = p.write(QStringLiteral("b.txt"), "line one\nline 2\nline three\nline four\n");
+    form.ComparePaths(a, b);
+    TFilesFrame *files = form.FilesFrame();
+    QVERIFY(files->Compared());
+    QCOMPARE(files->Rows().modified(), 1);
+    files->AskSaveFileName = [](const QString &) {
+        qWarning("no file dialog expected");
+        return QString();
+    };
+    // Make the left side's line 2 what the right side has.
+    TCodeEdit *left = files->LeftPane();
+    left->setFocus();
+    left->SetSelStart(left->Lines().GetLineObj(1).Offset + 5);
+    left->SetSelLength(3);
+    left->InsertText(QStringLiteral("2"));
+    QVERIFY(form.Commands()->Save->isEnabled());
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(TestFiles::read(a), QByteArray("line one\nline 2\nline three\n"));
+    QVERIFY(files->Compared());
+    QVERIFY(!files->CaptionModified(1));
+    QCOMPARE(files->Rows().modified(), 0);
+    QCOMPARE(files->Rows().added(), 1);
+    QCOMPARE(form.StatusText(), QStringLiteral("  1 line added, 0 lines modified, 0 lines deleted.  "));
+    QVERIFY(!form.Commands()->Save->isEnabled());
+
+    // With the other side edited too, its edits stay and take part in the comparison.
+    TCodeEdit *right = files->RightPane();
+    right->setFocus();
+    right->MoveCaret(QPoint(9, 3));
+    right->InsertText(QStringLiteral("!"));
+    left->setFocus();
+    left->MoveCaret(QPoint(10, 2));
+    left->InsertText(QStringLiteral("\nline four!"));
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(TestFiles::read(a), QByteArray("line one\nline 2\nline three\nline four!\n"));
+    QVERIFY(files->Compared());
+    QVERIFY(files->CaptionModified(2));
+    QCOMPARE(files->Rows().added() + files->Rows().modified() + files->Rows().deleted(), 0);
+    QCOMPARE(TestFiles::read(b), QByteArray("line one\nline 2\nline three\nline four\n"));
+    // Save As asks for a name.
+    QString asked;
+    files->AskSaveFileName = [&](const QString &suggested) {
+        asked = suggested;
+        return p.path(QStringLiteral("copy.txt"));
+    };
+    right->setFocus();
+    form.Commands()->SaveAs->trigger();
+    QCOMPARE(asked, QFileInfo(b).absoluteFilePath());
+    QCOMPARE(TestFiles::read(p.path(QStringLiteral("copy.txt"))), QByteArray("line one\nline 2\nline three\nline four!\n"));
+    QCOMPARE(p.ui.unexpected, 0);
+}
+
+void TestDuoscanProgram::quittingWithCtrlQAsksAboutEdits()
+{
+    Program p;
+    TMainForm &form = p.open();
+    const QString a = p.write(QStringLiteral("a.txt"), "one\n");
+    const QString b = p.write(QStringLiteral("b.txt"), "two\n");
+    form.ComparePaths(a, b);
+    QCOMPARE(form.Commands()->Exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    form.FilesFrame()->LeftPane()->setFocus();
+    form.FilesFrame()->LeftPane()->InsertText(QStringLiteral("edited "));
+    p.ui.confirmations.enqueue(UserInteraction::Cancel);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(form.isVisible());
+    QCOMPARE(p.ui.discardTexts.size(), 1);
+    p.ui.confirmations.enqueue(UserInteraction::No);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(TestFiles::read(a), QByteArray("one\n"));
 }
 
 QTEST_MAIN(TestDuoscanProgram)

@@ -2,6 +2,7 @@
 #include "TCodeEdit.h"
 #include "TDuoscanCommands.h"
 #include "TFilesFrame.h"
+#include "TMergeGutter.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -128,6 +129,8 @@ private slots:
     void savingKeepsEncodingAndLineBreaks();
     void compareAfterEditingAsksFirst();
     void copyBlockIsOneUndoStep();
+    void mergeButtonsCopyBlocks_data();
+    void mergeButtonsCopyBlocks();
     void copyingFillerRowsRemovesTheLines();
     void nextAndPrevAcrossAdjacentBlocks();
     void panesScrollAndHandOverTogether();
@@ -312,25 +315,34 @@ void TestFilesFrame::savingLeavesFillerRowsOut()
     Fixture f;
     QVERIFY(f.loadAndCompare("a\nb\nc\n", "a\nc\n"));
     QCOMPARE(texts(f.right()), QStringList({"a", QString(), "c"}));
-    // Edit a line of the right pane, then save it.
+    // Edit a line of the right pane, then save it: in place, without a dialog.
     f.right().MoveCaret(QPoint(1, 2));
     f.right().InsertText(QStringLiteral("!"));
     QVERIFY(f.frame->CaptionModified(2));
     QVERIFY(f.commands.Save2->isEnabled());
-    QString asked;
+    bool asked = false;
     f.frame->AskSaveFileName = [&](const QString &suggested) {
-        asked = suggested;
+        asked = true;
         return suggested;
     };
     QVERIFY(f.frame->SaveFile(2));
-    QCOMPARE(asked, f.frame->FileName(2));
+    QVERIFY(!asked);
     QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("a\nc!\n"));
-    QVERIFY(!f.frame->Compared());
     QVERIFY(!f.frame->CaptionModified(2));
-    QCOMPARE(texts(f.right()), QStringList({"a", "c!"}));
-    QVERIFY(f.right().AutoLineNum());
+    // The comparison stays, made anew with what was saved.
+    QVERIFY(f.frame->Compared());
+    QCOMPARE(texts(f.right()), QStringList({"a", QString(), "c!"}));
+    QCOMPARE(f.frame->Rows().deleted(), 1);
+    QCOMPARE(f.frame->Rows().modified(), 1);
     // Nothing to save now.
     QVERIFY(!f.frame->SaveFile(2));
+    // A side whose file is gone asks where to save.
+    f.right().MoveCaret(QPoint(0, 0));
+    f.right().InsertText(QStringLiteral("x"));
+    QVERIFY(QFile::remove(f.frame->FileName(2)));
+    QVERIFY(f.frame->SaveFile(2));
+    QVERIFY(asked);
+    QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("xa\nc!\n"));
 }
 
 void TestFilesFrame::savingKeepsEncodingAndLineBreaks_data()
@@ -400,6 +412,64 @@ void TestFilesFrame::copyBlockIsOneUndoStep()
     f.frame->CopyBlockLeft();
     QCOMPARE(texts(f.left()), QStringList({"a", "b1", "b2", "c"}));
     QVERIFY(!f.left().CanUndo());
+}
+
+void TestFilesFrame::mergeButtonsCopyBlocks_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("toRight");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    // Left: a b1 b2 c d; right: a x1 x2 c new d  -> rows a, b1/x1, b2/x2, c, -/new, d
+    QTest::newRow("modified block to the right") << 1 << true << QStringList{"a", "b1", "b2", "c", QString(), "d"}
+                                                 << QStringList{"a", "b1", "b2", "c", "new", "d"};
+    QTest::newRow("modified block to the left") << 2 << false << QStringList{"a", "x1", "x2", "c", QString(), "d"}
+                                                << QStringList{"a", "x1", "x2", "c", "new", "d"};
+    QTest::newRow("added line to the left") << 4 << false << QStringList{"a", "b1", "b2", "c", "new", "d"}
+                                            << QStringList{"a", "x1", "x2", "c", "new", "d"};
+    QTest::newRow("filler to the right removes the line") << 4 << true
+                                                          << QStringList{"a", "b1", "b2", "c", QString(), "d"}
+                                                          << QStringList{"a", "x1", "x2", "c", QString(), "d"};
+}
+
+// The buttons in the gutter between the panes copy the block beside them across,
+// each click one undo step.
+void TestFilesFrame::mergeButtonsCopyBlocks()
+{
+    QFETCH(int, row);
+    QFETCH(bool, toRight);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    Fixture f;
+    QVERIFY(f.loadAndCompare("a\nb1\nb2\nc\nd\n", "a\nx1\nx2\nc\nnew\nd\n"));
+    TMergeGutter *gutter = f.frame->MergeGutter();
+    QVERIFY(gutter);
+    QCOMPARE(gutter->width(), TMergeGutter::Thickness);
+    // Two blocks in view, two buttons each; the first block is the current one.
+    QList<TMergeGutter::Button> buttons = gutter->Buttons();
+    QCOMPARE(buttons.size(), 4);
+    QVERIFY(buttons.at(0).Current);
+    QVERIFY(!buttons.at(2).Current);
+    const auto button = std::find_if(buttons.begin(), buttons.end(), [&](const TMergeGutter::Button &b) {
+        return b.First <= row && row <= b.Last && b.ToRight == toRight;
+    });
+    QVERIFY(button != buttons.end());
+    // Level with the block's first row.
+    const QPoint rowTop = gutter->mapFromGlobal(
+        f.left().viewport()->mapToGlobal(QPoint(0, (button->First - f.left().TopLine()) * f.left().LineHeight())));
+    QVERIFY(qAbs(button->Rect.center().y() - (rowTop.y() + f.left().LineHeight() / 2 + TCodeEdit::TopMargin)) <= 2);
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, button->Rect.center());
+    QCOMPARE(texts(f.left()), left);
+    QCOMPARE(texts(f.right()), right);
+    TCodeEdit &target = toRight ? f.right() : f.left();
+    QVERIFY(f.frame->CaptionModified(toRight ? 2 : 1));
+    target.Undo();
+    QCOMPARE(texts(f.left()), QStringList({"a", "b1", "b2", "c", QString(), "d"}));
+    QCOMPARE(texts(f.right()), QStringList({"a", "x1", "x2", "c", "new", "d"}));
+    QVERIFY(!target.CanUndo());
+    // A click beside the buttons is the splitter's.
+    QTest::mouseClick(gutter, Qt::LeftButton, Qt::NoModifier, QPoint(gutter->width() / 2, gutter->height() - 3));
+    QCOMPARE(texts(f.right()), QStringList({"a", "x1", "x2", "c", "new", "d"}));
 }
 
 void TestFilesFrame::copyingFillerRowsRemovesTheLines()
@@ -761,8 +831,10 @@ void TestFilesFrame::savingWithShowDiffsOnlyWritesTheWholeFile()
     f.frame->AskSaveFileName = [](const QString &s) { return s; };
     QVERIFY(f.frame->SaveFile(1));
     QCOMPARE(TestFiles::read(f.frame->FileName(1)), QByteArray("1\n2\n3\nfour older\n5\n6\n"));
-    // The other side, no longer compared, still holds its whole text and its edit.
-    QCOMPARE(texts(f.right()), QStringList({"1", "2", "3", "four new", "5", "6", "added!"}));
+    // Compared again, the other side keeps its edit.
+    QVERIFY(f.frame->Compared());
+    QCOMPARE(texts(f.right()), QStringList({"four new", "added!"}));
+    QCOMPARE(f.frame->FileLines(2), QStringList({"1", "2", "3", "four new", "5", "6", "added!"}));
     QVERIFY(f.frame->SaveFile(2));
     QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("1\n2\n3\nfour new\n5\n6\nadded!\n"));
 }
@@ -799,10 +871,14 @@ void TestFilesFrame::fillerRowsNeverBecomeLines()
         dropFile(f.left().viewport(), f.write(QStringLiteral("dropped.txt"), "dropped\n"));
         break;
     }
-    QVERIFY(!f.frame->Compared());
-    QCOMPARE(texts(f.right()), QStringList({"a", "c", "d!"}));
-    QCOMPARE(f.right().Lines().Count(), 3);
-    QVERIFY(f.right().AutoLineNum());
+    // A save keeps the comparison (compared anew); the others end it.
+    QCOMPARE(f.frame->Compared(), action == 0);
+    QCOMPARE(f.frame->FileLines(2), QStringList({"a", "c", "d!"}));
+    if (action != 0) {
+        QCOMPARE(texts(f.right()), QStringList({"a", "c", "d!"}));
+        QCOMPARE(f.right().Lines().Count(), 3);
+        QVERIFY(f.right().AutoLineNum());
+    }
     QVERIFY(f.frame->CaptionModified(2));
     QVERIFY(f.frame->SaveFile(2));
     QCOMPARE(TestFiles::read(f.frame->FileName(2)), QByteArray("a\nc\nd!\n"));

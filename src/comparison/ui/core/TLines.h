@@ -149,3 +149,16 @@ private:
     int m_updateCount = 0;
     bool m_changedInUpdate = false;
 };
+
+// Keeps a line store's update bracket open for a scope, also when an edit throws.
+class TLinesUpdate
+{
+public:
+    explicit TLinesUpdate(TLines &lines) : m_lines(lines) { m_lines.BeginUpdate(); }
+    ~TLinesUpdate() { m_lines.EndUpdate(); }
+    TLinesUpdate(const TLinesUpdate &) = delete;
+    TLinesUpdate &operator=(const TLinesUpdate &) = delete;
+
+private:
+    TLines &m_lines;
+};
