@@ -1,6 +1,8 @@
+#include "DuoscanProcess.h"
 #include "TDiff.h"
 #include "TDiffReport.h"
 #include "TDiffRows.h"
+#include "TestFiles.h"
 #include "TLinePairing.h"
 #include "TTextFile.h"
 
@@ -14,17 +16,14 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out, err;
-};
+using DuoscanProcess::Run;
 
 // The report without its first line (which holds the time it was written).
 QByteArray withoutFirstLine(const QByteArray &report)
@@ -74,22 +73,15 @@ class tst_DuoscanCommandLine : public QObject
     }
 
     // Runs duoscan without any display.
-    static Run duoscan(const QStringList &arguments)
+    static Run duoscan(const QStringList &arguments) { return DuoscanProcess::run(arguments); }
+
+    // The address space a child may take, so that running out of memory comes soon.
+    static std::function<void()> limitMemory(rlim_t bytes)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TW_RUNTIME_DIR "/duoscan"), arguments);
-        Run run;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.exitCode = p.exitCode();
-        run.out = p.readAllStandardOutput();
-        run.err = p.readAllStandardError();
-        return run;
+        return [bytes] {
+            const rlimit limit{bytes, bytes};
+            ::setrlimit(RLIMIT_AS, &limit);
+        };
     }
 
     // The report the engine writes in process from files loaded whole.
@@ -225,6 +217,44 @@ private slots:
         QVERIFY(!run.out.contains("Caf"));
     }
 
+    void streamedReportAsInProcess_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("ignoreCase");
+        QByteArray longA(3 << 20, 'a'), longB = longA;
+        longA.replace(100, 2, "\xC3\xA9");
+        longB.replace(100, 2, "\xC3\x89");
+        longB[longB.size() - 7] = 'b';
+        QTest::newRow("Latin-1 against UTF-8") << QByteArray("Caf\xE9\r\nsame\r\nold\r\n")
+                                               << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\nsame\nnew\n") << true;
+        QTest::newRow("Latin-1 behind a byte-order mark") << QByteArray("\xEF\xBB\xBFna\xEFve\nx\n")
+                                                          << QByteArray("naive\nx\n") << false;
+        QTest::newRow("CR and mixed breaks") << QByteArray("a\rb\rc\r") << QByteArray("a\r\nB\nc\r") << false;
+        QTest::newRow("NUL bytes") << QByteArray("x\0y\nz\n", 6) << QByteArray("x\0Y\nz\n", 6) << false;
+        QTest::newRow("long lines beyond ASCII") << longA + "\nshort\n" << longB + "\nshort\n" << true;
+        QTest::newRow("UTF-16, read whole") << QByteArray("\xFF\xFEo\0n\0e\0\n\0t\0w\0o\0\n\0", 18)
+                                            << QByteArray("one\nthree\n") << false;
+        const QString pair = TestFiles::sharedTestData() + QStringLiteral("/text-pairs/041");
+        if (QFileInfo::exists(pair + QStringLiteral("/a")))
+            QTest::newRow("a real pair") << TestFiles::read(pair + QStringLiteral("/a"))
+                                         << TestFiles::read(pair + QStringLiteral("/b")) << false;
+    }
+
+    // The files are read as streams, three times; the report is the one the
+    // engine writes from the files held whole.
+    void streamedReportAsInProcess()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, ignoreCase);
+        const QString pathA = file(QStringLiteral("sa.txt"), a), pathB = file(QStringLiteral("sb.txt"), b);
+        const Run run = duoscan(QStringList{"--report", "-"} + (ignoreCase ? QStringList{"--ignore-case"} : QStringList())
+                                + QStringList{pathA, pathB});
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        QCOMPARE(withoutFirstLine(run.out), withoutFirstLine(inProcessReport(pathA, pathB, ignoreCase)));
+    }
+
     // Inputs that are FIFOs (as `duoscan --report - <(cmd1) <(cmd2)` hands them over)
     // are read once while their writers supply the data.
     void fifoInputs()
@@ -282,12 +312,111 @@ private slots:
         QVERIFY(t.readAll().startsWith("Difference Report - "));
     }
 
+    void refusedReportFiles_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the first file") << "a.txt" << "one of the compared files";
+        QTest::newRow("the second file") << "b.txt" << "one of the compared files";
+        QTest::newRow("a link to a compared file") << "link-to-a" << "one of the compared files";
+        QTest::newRow("a hard link to a compared file") << "hard-a" << "one of the compared files";
+        QTest::newRow("a symbolic link loop") << "loop1" << "symbolic link loop";
+        QTest::newRow("a folder") << "folder" << "folder";
+    }
+
+    // The report never lands on an input, and a link loop stays a link loop.
+    void refusedReportFiles()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+        const QString root = m_dir.filePath(QStringLiteral("refused-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QDir().mkpath(root + QStringLiteral("/folder"));
+        const QString a = root + QStringLiteral("/a.txt"), b = root + QStringLiteral("/b.txt");
+        TestFiles::write(a, "one\n");
+        TestFiles::write(b, "two\n");
+        QVERIFY(QFile::link(a, root + QStringLiteral("/link-to-a")));
+        QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(root + QStringLiteral("/hard-a")).constData()), 0);
+        QVERIFY(QFile::link(root + QStringLiteral("/loop2"), root + QStringLiteral("/loop1")));
+        QVERIFY(QFile::link(root + QStringLiteral("/loop1"), root + QStringLiteral("/loop2")));
+        const Run run = duoscan({"--report", root + QLatin1Char('/') + output, a, b});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(QString::fromLocal8Bit(run.err).contains(message), run.err.constData());
+        QCOMPARE(TestFiles::read(a), QByteArray("one\n"));
+        QCOMPARE(TestFiles::read(b), QByteArray("two\n"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/loop1")).isSymLink());
+        QVERIFY(QFileInfo(root + QStringLiteral("/loop2")).isSymLink());
+    }
+
+    // A report written into one of the compared folders would change what it reports on.
+    void reportInsideAComparedFolder()
+    {
+        const QString root = m_dir.filePath(QStringLiteral("inside"));
+        DuoscanProcess::writeTree(root + QStringLiteral("/one"), {{"x.txt", "1\n"}});
+        DuoscanProcess::writeTree(root + QStringLiteral("/two"), {{"x.txt", "2\n"}});
+        const QString out = root + QStringLiteral("/two/report.txt");
+        const Run run = duoscan({"--report", out, root + QStringLiteral("/one"), root + QStringLiteral("/two")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("inside a compared folder"));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void endlessInputs_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("yes through a pipe") << true;
+        QTest::newRow("the zero device") << false;
+    }
+
+    // An input that never ends stops with "memory exhausted", as GNU diff says,
+    // rather than taking the machine's memory first.
+    void endlessInputs()
+    {
+        QFETCH(bool, pipe);
+        const QString other = file(QStringLiteral("endless-other.txt"), "y\n");
+        QProcess yes, program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(env);
+        program.setChildProcessModifier(limitMemory(rlim_t(1) << 30));
+        if (pipe) {
+            yes.setStandardOutputProcess(&program);
+            yes.start(QStringLiteral("yes"), QStringList());
+        }
+        program.start(DuoscanProcess::program(),
+                      {"--report", "-", pipe ? QStringLiteral("/dev/stdin") : QStringLiteral("/dev/zero"), other});
+        QVERIFY(program.waitForFinished(120000));
+        if (pipe) {
+            yes.kill();
+            yes.waitForFinished();
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(program.readAllStandardError(), QByteArray("duoscan: memory exhausted\n"));
+    }
+
+    // Two files of one long line each are read as streams: they need little memory.
+    void longLinesStayInBounds()
+    {
+        QByteArray line(24 << 20, 'x');
+        const QString a = file(QStringLiteral("long-a.txt"), line);
+        line[line.size() / 2] = 'y';
+        const QString b = file(QStringLiteral("long-b.txt"), line);
+        const QString out = m_dir.filePath(QStringLiteral("long-report.txt"));
+        const Run run = DuoscanProcess::run({"--report", out, a, b}, QString(), limitMemory(rlim_t(160) << 20));
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        QFile report(out);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QVERIFY(report.size() > 2 * line.size());
+        QVERIFY(QFile::remove(a) && QFile::remove(b) && QFile::remove(out));
+    }
+
     void help()
     {
         const Run run = duoscan({"--help"});
         QCOMPARE(run.exitCode, 0);
-        for (const char *word : {"--report OUT", "--ignore-case", "--ignore-blanks", "--diffs-only",
-                                 "FILE1 FILE2", "--version", "standard output", "0 when", "1 when", "2 on trouble"})
+        for (const char *word : {"--report OUT", "--ignore-case", "--ignore-blanks", "--diffs-only", "--unified[=N]",
+                                 "--exclude PATTERN", "--no-default-excludes", "DIR1 DIR2", "FILE1 FILE2", "--version",
+                                 "standard output", "0 when", "1 when", "2 on trouble", "memory exhausted"})
             QVERIFY2(run.out.contains(word), word);
     }
 
