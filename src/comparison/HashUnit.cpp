@@ -57,7 +57,49 @@ quint32 crcUpdate(quint32 crc, const unsigned char *p, size_t n)
     return ~crc;
 }
 
+// crcUpdate that also tells whether a byte has its high bit set.
+quint32 crcUpdateAscii(quint32 crc, const unsigned char *p, size_t n, bool &nonAscii)
+{
+    const auto &t = sliceTables().t;
+    quint32 high = 0;
+    crc = ~crc;
+    while (n >= 8) {
+        quint32 lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 4);
+        high |= lo | hi;
+        lo ^= crc; // little-endian byte order
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
+            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+        p += 8;
+        n -= 8;
+    }
+    while (n--) {
+        high |= *p;
+        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    }
+    nonAscii = (high & 0x80808080u) != 0;
+    return ~crc;
+}
+
 } // namespace
+
+quint32 Crc32Ascii(const void *Buffer, qint64 Length, bool *nonAscii)
+{
+    if (Length <= 0 || !Buffer) {
+        *nonAscii = false;
+        return 0;
+    }
+    const auto *p = static_cast<const unsigned char *>(Buffer);
+    if (size_t(Length) >= ZlibFrom) {
+        *nonAscii = !IsAsciiBytes(static_cast<const char *>(Buffer), Length);
+        return quint32(crc32_z(0, p, size_t(Length)));
+    }
+    bool high = false;
+    const quint32 crc = crcUpdateAscii(0, p, size_t(Length), high);
+    *nonAscii = high;
+    return crc;
+}
 
 quint32 Crc32(const void *Buffer, qint64 Length)
 {

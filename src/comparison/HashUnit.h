@@ -9,6 +9,8 @@
 
 // The standard CRC-32 (zlib / ISO-HDLC). A length of 0 or less yields 0.
 quint32 Crc32(const void *Buffer, qint64 Length);
+// Crc32, and whether a byte beyond ASCII was among them, in one pass.
+quint32 Crc32Ascii(const void *Buffer, qint64 Length, bool *nonAscii);
 
 // CRC-32 of the line's UTF-8 bytes after removing every space and tab (IgnoreBlanks)
 // and then lower-casing (IgnoreCase). An empty line hashes to 0.

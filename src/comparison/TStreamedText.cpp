@@ -14,7 +14,7 @@
 class TLinePuller
 {
 public:
-    TLinePuller(QFile &file, qsizetype chunk) : m_file(file), m_buf(chunk, Qt::Uninitialized) {}
+    TLinePuller(QFile &file, qsizetype chunk) : m_file(file), m_buf(chunk, Qt::Uninitialized), m_base(file.pos()) {}
 
     // The next piece of the current line; `ends` when it is the line's last. False at
     // the end of the text, or on a read error (error() says which).
@@ -27,7 +27,7 @@ public:
                         return false;
                     // The last line has no line break.
                     m_lineHasBytes = false;
-                    piece = {};
+                    piece = QByteArrayView(m_buf.constData() + m_pos, qsizetype(0));
                     ends = true;
                     return true;
                 }
@@ -70,10 +70,15 @@ public:
     }
 
     QString error() const { return m_error; }
+    // Where a piece handed out starts in the file.
+    qint64 offsetOf(QByteArrayView piece) const { return m_base + (piece.data() - m_buf.constData()); }
+    // Where the data not yet handed out starts in the file.
+    qint64 position() const { return m_base + m_pos; }
 
 private:
     bool refill()
     {
+        m_base += m_len;
         const qint64 got = m_file.read(m_buf.data(), m_buf.size());
         if (got < 0) {
             m_error = m_file.errorString();
@@ -89,6 +94,7 @@ private:
 
     QFile &m_file;
     QByteArray m_buf;
+    qint64 m_base = 0;
     qsizetype m_len = 0, m_pos = 0;
     bool m_eof = false;
     bool m_pendingCR = false;
@@ -120,6 +126,7 @@ bool TStreamedText::pass(QFile &file, qint64 start, bool latin1, const TTextLoad
     m_hashes.clear();
     m_sizes.clear();
     m_nonAscii.clear();
+    m_checkpoints.clear();
     validUtf8 = true;
     if (!file.seek(start)) {
         if (error)
@@ -134,7 +141,15 @@ bool TStreamedText::pass(QFile &file, qint64 start, bool latin1, const TTextLoad
     qint64 progressAt = 0;
     QByteArrayView piece;
     bool ends = false;
+    // The common case hashes the bytes as they are and looks for bytes beyond ASCII
+    // in the same pass.
+    const bool plain = !latin1 && !options.IgnoreCase && !options.IgnoreBlanks;
+    bool lineStart = true;
     while (puller.next(piece, ends)) {
+        // Where every CheckpointStep-th line starts: readers jump there.
+        if (lineStart && m_count % CheckpointStep == 0)
+            m_checkpoints.push_back(puller.offsetOf(piece));
+        lineStart = ends;
         lineBytes += piece.size();
         QByteArrayView line;
         if (longLine) {
@@ -162,10 +177,14 @@ bool TStreamedText::pass(QFile &file, qint64 start, bool latin1, const TTextLoad
                 validUtf8 = false;
             longLine.reset();
         } else {
-            nonAscii = !IsAsciiBytes(line.data(), line.size());
+            if (plain) {
+                hash = Crc32Ascii(line.data(), line.size(), &nonAscii);
+            } else {
+                nonAscii = !IsAsciiBytes(line.data(), line.size());
+                hash = HashLineBytes(line.data(), line.size(), latin1, options.IgnoreCase, options.IgnoreBlanks);
+            }
             if (nonAscii && validUtf8 && !latin1 && !line.isValidUtf8())
                 validUtf8 = false;
-            hash = HashLineBytes(line.data(), line.size(), latin1, options.IgnoreCase, options.IgnoreBlanks);
         }
         m_hashes.push_back(hash);
         m_sizes.push_back(quint32(std::min<qint64>(lineBytes, 0xFFFFFFFF)));
@@ -285,6 +304,15 @@ bool TStreamedText::Reader::skipTo(qsizetype line)
         return false;
     if (line < m_line || line >= m_text.lineCount())
         return fail(QStringLiteral("line %1 of \"%2\" was asked for out of order").arg(line + 1).arg(m_text.fileName()));
+    // Far ahead: start again at the last checkpoint before the line.
+    const qsizetype checkpoint = line / CheckpointStep;
+    if (checkpoint * CheckpointStep > m_line + CheckpointStep / 2 && size_t(checkpoint) < m_text.m_checkpoints.size()) {
+        m_puller.reset();
+        if (!m_file.seek(m_text.m_checkpoints[size_t(checkpoint)]))
+            return fail(readError(m_text.fileName(), m_file.errorString()));
+        m_puller = std::make_unique<TLinePuller>(m_file, m_text.m_chunk);
+        m_line = checkpoint * CheckpointStep;
+    }
     QByteArrayView piece;
     bool ends = false;
     while (m_line < line) {

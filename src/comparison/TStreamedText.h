@@ -81,6 +81,9 @@ private:
     TTextEncoding m_encoding = TTextEncoding::Utf8;
     bool m_wide = false;
     qsizetype m_count = 0;
+    // The file offsets of lines 0, CheckpointStep, 2 x CheckpointStep, ...
+    static constexpr qsizetype CheckpointStep = 256;
+    std::vector<qint64> m_checkpoints;
     std::vector<quint32> m_hashes;
     std::vector<quint32> m_sizes;
     std::vector<bool> m_nonAscii;

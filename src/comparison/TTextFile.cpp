@@ -172,12 +172,18 @@ private:
     {
         const char *p = f.m_data.constData();
         const qsizetype length = contentEnd - lineStart;
-        const bool nonAscii = !IsAsciiBytes(p + lineStart, length);
+        bool nonAscii;
+        if (o.Hash && !o.IgnoreCase && !o.IgnoreBlanks) {
+            // The bytes as they are: hashed and looked at for bytes beyond ASCII in one pass.
+            f.m_hashes.push_back(Crc32Ascii(p + lineStart, length, &nonAscii));
+        } else {
+            nonAscii = !IsAsciiBytes(p + lineStart, length);
+            if (o.Hash)
+                f.m_hashes.push_back(HashLineBytes(p + lineStart, length, false, o.IgnoreCase, o.IgnoreBlanks));
+        }
         if (nonAscii && utf8 && !QByteArrayView(p + lineStart, length).isValidUtf8())
             utf8 = false;
         f.m_nonAscii.push_back(nonAscii);
-        if (o.Hash)
-            f.m_hashes.push_back(HashLineBytes(p + lineStart, length, false, o.IgnoreCase, o.IgnoreBlanks));
         f.m_starts.push_back(quint32(next));
         lineStart = next;
     }

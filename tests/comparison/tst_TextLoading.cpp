@@ -405,6 +405,31 @@ private slots:
         }
     }
 
+    // Readers jump ahead to the lines asked for, whatever breaks end the lines before.
+    void streamedReaderJumpsAhead()
+    {
+        QByteArray bytes;
+        const char *const breaks[] = {"\n", "\r\n", "\r"};
+        for (int i = 0; i < 3000; ++i)
+            bytes += (i % 7 == 0 ? QByteArray() : "line \xC3\xA9 " + QByteArray::number(i)) + breaks[i % 3];
+        const QString path = writeFile(QStringLiteral("jumps.txt"), bytes);
+        TTextFile loaded;
+        QVERIFY(loaded.load(path));
+        for (int chunk : {5, 64, 1 << 16}) {
+            TStreamedText streamed(chunk, 8);
+            QVERIFY(streamed.scan(path, TTextLoadOptions()));
+            QCOMPARE(streamed.lineCount(), loaded.lineCount());
+            TStreamedText::Reader reader(streamed);
+            for (int line : {0, 1, 255, 256, 257, 700, 701, 1400, 2303, 2304, int(loaded.lineCount()) - 1}) {
+                QByteArray utf8;
+                QVERIFY2(reader.utf8(line, [&](QByteArrayView piece) { utf8 += piece; }),
+                         qPrintable(QStringLiteral("%1 %2: ").arg(chunk).arg(line) + reader.error()));
+                QCOMPARE(utf8, loaded.lineUtf8(line));
+            }
+            QVERIFY(reader.ok());
+        }
+    }
+
     void errors()
     {
         QString error;

@@ -271,8 +271,12 @@ void TLines::AssignRows(std::shared_ptr<const TLineSource> source, qint32 count,
     if (size_t(count) * 2 < m_lines.capacity())
         m_lines.shrink_to_fit();
     if (m_lines.capacity() < size_t(count)) {
-        m_lines.reserve(size_t(count));
-        adviseLargePages(m_lines.data(), size_t(count) * sizeof(Entry));
+        // Room for the filler rows a comparison adds to a file's lines, so that the
+        // compared rows take over these pages rather than fresh ones (only what is
+        // used is ever touched).
+        const size_t room = size_t(count) + size_t(count) / 8 + 1024;
+        m_lines.reserve(room);
+        adviseLargePages(m_lines.data(), room * sizeof(Entry));
     }
     m_source = std::move(source);
     int offset = 0;
