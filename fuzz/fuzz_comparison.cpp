@@ -1,11 +1,14 @@
 // Duoscan's text loading and comparison: any two files load, compare and align,
-// and the change list turns file 1 into file 2. The input is "file 1, a split
-// marker, file 2" (without the marker it is cut in the middle); its length picks
-// the comparison options.
+// and the change list turns file 1 into file 2; read as a stream, in small pieces,
+// a file gives the lines and hashes it gives loaded whole; the unified diff of the
+// two is made. The input is "file 1, a split marker, file 2" (without the marker it
+// is cut in the middle); its length picks the comparison options.
 #include "FuzzSupport.h"
 #include "TDiff.h"
 #include "TDiffRows.h"
+#include "TStreamedText.h"
 #include "TTextFile.h"
+#include "TUnifiedDiff.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +57,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::vector<quint32> h1 = file1.hashLines(ignoreCase, ignoreBlanks);
     const std::vector<quint32> h2 = file2.hashLines(ignoreCase, ignoreBlanks);
     FUZZ_CHECK(qsizetype(h1.size()) == file1.lineCount() && qsizetype(h2.size()) == file2.lineCount());
+
+    for (int n = 1; n <= 2; ++n) {
+        const TTextFile &whole = n == 1 ? file1 : file2;
+        TTextLoadOptions options;
+        options.Hash = true;
+        options.IgnoreCase = ignoreCase;
+        options.IgnoreBlanks = ignoreBlanks;
+        TStreamedText streamed(1 + qsizetype(size % 7), 1 + qsizetype(size % 5));
+        FUZZ_CHECK(streamed.scan(scratchFile(n), options, &error));
+        if (!streamed.needsWholeFile()) {
+            FUZZ_CHECK(streamed.hashes() == (n == 1 ? h1 : h2));
+            TStreamedText::Reader reader(streamed);
+            for (qsizetype i = 0; i < whole.lineCount(); i += 3) {
+                QByteArray utf8;
+                FUZZ_CHECK(reader.utf8(i, [&](QByteArrayView piece) { utf8 += piece; }));
+                FUZZ_CHECK(utf8 == whole.lineUtf8(i));
+            }
+        }
+    }
+    TUnifiedOptions unified;
+    unified.Context = int(size % 4);
+    unified.IgnoreCase = ignoreCase;
+    unified.IgnoreBlanks = ignoreBlanks;
+    const QByteArray patch = TUnifiedDiff::text({QStringLiteral("a/one"), {}, one, true}, {QStringLiteral("b/two"), {}, two, true}, unified);
+    FUZZ_CHECK(patch.isEmpty() == (one == two) || ignoreCase || ignoreBlanks);
 
     TDiff diff;
     FUZZ_CHECK(diff.Compare(h1.data(), h2.data(), qint32(h1.size()), qint32(h2.size())));

@@ -36,38 +36,18 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the slicing loop reads words lit
 
 constexpr size_t ZlibFrom = 512;
 
-quint32 crcUpdate(quint32 crc, const unsigned char *p, size_t n)
+// The slicing loop; with TrackHigh it also gathers the high bits of the bytes.
+template <bool TrackHigh>
+quint32 crcLoop(quint32 crc, const unsigned char *p, size_t n, quint32 &high)
 {
-    if (n >= ZlibFrom)
-        return quint32(crc32_z(crc, p, n));
     const auto &t = sliceTables().t;
     crc = ~crc;
     while (n >= 8) {
         quint32 lo, hi;
         std::memcpy(&lo, p, 4);
         std::memcpy(&hi, p + 4, 4);
-        lo ^= crc; // little-endian byte order
-        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
-            ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-        p += 8;
-        n -= 8;
-    }
-    while (n--)
-        crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-// crcUpdate that also tells whether a byte has its high bit set.
-quint32 crcUpdateAscii(quint32 crc, const unsigned char *p, size_t n, bool &nonAscii)
-{
-    const auto &t = sliceTables().t;
-    quint32 high = 0;
-    crc = ~crc;
-    while (n >= 8) {
-        quint32 lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + 4, 4);
-        high |= lo | hi;
+        if constexpr (TrackHigh)
+            high |= lo | hi;
         lo ^= crc; // little-endian byte order
         crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
             ^ t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
@@ -75,11 +55,19 @@ quint32 crcUpdateAscii(quint32 crc, const unsigned char *p, size_t n, bool &nonA
         n -= 8;
     }
     while (n--) {
-        high |= *p;
+        if constexpr (TrackHigh)
+            high |= *p;
         crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
     }
-    nonAscii = (high & 0x80808080u) != 0;
     return ~crc;
+}
+
+quint32 crcUpdate(quint32 crc, const unsigned char *p, size_t n)
+{
+    if (n >= ZlibFrom)
+        return quint32(crc32_z(crc, p, n));
+    quint32 unused = 0;
+    return crcLoop<false>(crc, p, n, unused);
 }
 
 } // namespace
@@ -95,9 +83,9 @@ quint32 Crc32Ascii(const void *Buffer, qint64 Length, bool *nonAscii)
         *nonAscii = !IsAsciiBytes(static_cast<const char *>(Buffer), Length);
         return quint32(crc32_z(0, p, size_t(Length)));
     }
-    bool high = false;
-    const quint32 crc = crcUpdateAscii(0, p, size_t(Length), high);
-    *nonAscii = high;
+    quint32 high = 0;
+    const quint32 crc = crcLoop<true>(0, p, size_t(Length), high);
+    *nonAscii = (high & 0x80808080u) != 0;
     return crc;
 }
 

@@ -457,6 +457,15 @@ bool readWhole(const QString &path, QByteArray &bytes, QString *error)
     }
 }
 
+TUnifiedOptions unifiedOptions(const Arguments &a)
+{
+    TUnifiedOptions options;
+    options.Context = a.Context;
+    options.IgnoreCase = a.IgnoreCase;
+    options.IgnoreBlanks = a.IgnoreBlanks;
+    return options;
+}
+
 int unifiedFiles(const Arguments &a, Output &output)
 {
     TUnifiedSide sides[2];
@@ -471,16 +480,12 @@ int unifiedFiles(const Arguments &a, Output &output)
             return TReportCommand::Trouble;
         }
     }
-    TUnifiedOptions options;
-    options.Context = a.Context;
-    options.IgnoreCase = a.IgnoreCase;
-    options.IgnoreBlanks = a.IgnoreBlanks;
     QIODevice *out = output.open(&error);
     if (!out) {
         complain(error);
         return TReportCommand::Trouble;
     }
-    const TUnifiedDiff::Result result = TUnifiedDiff::write(*out, sides[0], sides[1], options, &error);
+    const TUnifiedDiff::Result result = TUnifiedDiff::write(*out, sides[0], sides[1], unifiedOptions(a), &error);
     if (result == TUnifiedDiff::Failed || !output.finish(&error)) {
         output.abandon();
         complain(error.isEmpty() ? output.describe(out->errorString()) : error);
@@ -502,10 +507,7 @@ int unifiedFolders(const Arguments &a, Output &output)
         complain(error);
         return TReportCommand::Trouble;
     }
-    TUnifiedOptions options;
-    options.Context = a.Context;
-    options.IgnoreCase = a.IgnoreCase;
-    options.IgnoreBlanks = a.IgnoreBlanks;
+    const TUnifiedOptions options = unifiedOptions(a);
     bool differs = false;
     bool writeFailed = false;
     auto put = [&](const QByteArray &text) {

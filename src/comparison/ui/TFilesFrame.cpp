@@ -579,12 +579,19 @@ bool TFilesFrame::CompareFiles()
     m_editedCompare = false;
     m_editedText[0].reset();
     m_editedText[1].reset();
-    ShowDiffs();
-    SetCompared(true);
     SetCaptionModified(1, false);
     SetCaptionModified(2, false);
     m_pane[0]->setFocus();
     m_lastActive = m_pane[0];
+    showComparison();
+    return true;
+}
+
+void TFilesFrame::showComparison()
+{
+    m_compared = true;
+    ShowDiffs();
+    SetCompared(true);
     if (m_active) {
         m_commands->Next->setEnabled(true);
         m_commands->Prev->setEnabled(true);
@@ -592,7 +599,6 @@ bool TFilesFrame::CompareFiles()
     }
     GoToFirstDifference();
     emit ComparisonShown(m_path[0], m_path[1]);
-    return true;
 }
 
 void TFilesFrame::CancelCompare()

@@ -178,6 +178,8 @@ protected:
 private:
     int side(const TCodeEdit *pane) const { return pane == m_pane[0] ? 1 : 2; }
     void SetCompared(bool value);
+    // Shows the comparison just made (the rows, the commands, the first difference).
+    void showComparison();
     void takeFile(int i, const QFileInfo &info, TTextFile file, bool loaded, const QString &error);
     void SetCaptionModified(int side, bool modified);
     void setCaption(int side, const QString &note = QString());

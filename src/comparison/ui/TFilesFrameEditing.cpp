@@ -492,16 +492,7 @@ bool TFilesFrame::CompareEdited()
     const int changes = m_changeCount;
     if (!compareEditedTexts(records) || changes != m_changeCount)
         return false;
-    m_compared = true;
-    ShowDiffs();
-    SetCompared(true);
-    if (m_active) {
-        m_commands->Next->setEnabled(true);
-        m_commands->Prev->setEnabled(true);
-        m_commands->SaveReport->setEnabled(true);
-    }
-    GoToFirstDifference();
-    emit ComparisonShown(m_path[0], m_path[1]);
+    showComparison();
     return true;
 }
 
