@@ -832,6 +832,13 @@ void TestDuoscanProgram::folderTreeExpandsOnBothSides()
     QVERIFY(view->IsExpanded(sub));
     view->Expand(sub, false);
     QVERIFY(!view->IsExpanded(sub));
+    // Enter on a folder opens it (and closes it again).
+    view->View(true)->setFocus();
+    view->SelectNode(sub);
+    QTest::keyClick(view->View(true), Qt::Key_Return);
+    QVERIFY(view->IsExpanded(sub));
+    QTest::keyClick(view->View(true), Qt::Key_Return);
+    QVERIFY(!view->IsExpanded(sub));
     QVERIFY(c.ExpandDifferences->isEnabled());
     c.ExpandDifferences->trigger();
     QVERIFY(view->IsExpanded(sub));
