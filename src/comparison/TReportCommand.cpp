@@ -670,6 +670,12 @@ int TReportCommand::run(const QStringList &arguments)
             return Trouble;
         }
     const bool folders = info1.isDir() && info2.isDir();
+    if (folders)
+        for (const QFileInfo &info : {info1, info2})
+            if (!info.isReadable() || !info.isExecutable()) {
+                complain(QStringLiteral("cannot read \"%1\": Permission denied").arg(info.filePath()));
+                return Trouble;
+            }
     if (!folders && (info1.isDir() || info2.isDir())) {
         complain(QStringLiteral("\"%1\" is a folder, not a file: give two files or two folders")
                      .arg(info1.isDir() ? a.Paths.at(0) : a.Paths.at(1)));

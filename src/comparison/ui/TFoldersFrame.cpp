@@ -397,14 +397,18 @@ void TFoldersFrame::CompareFolders()
     m_rescan->stop();
     m_job->cancel();
     for (int i = 0; i < 2; ++i) {
-        if (QFileInfo(m_folder[i]).isDir())
+        const QFileInfo info(m_folder[i]);
+        if (info.isDir() && info.isReadable() && info.isExecutable())
             continue;
         m_model->beginRefresh();
         m_tree.reset(QString(), QString());
         m_model->endRefresh();
         m_compared = false;
-        m_caption[i]->setText(QStringLiteral("  ") + m_folder[i] + QStringLiteral("   (folder not found)"));
-        m_summary = QStringLiteral("Folder no longer exists: %1").arg(m_folder[i]);
+        const bool exists = info.isDir();
+        m_caption[i]->setText(QStringLiteral("  ") + m_folder[i]
+                              + (exists ? QStringLiteral("   (cannot be read)") : QStringLiteral("   (folder not found)")));
+        m_summary = (exists ? QStringLiteral("Folder cannot be read: %1") : QStringLiteral("Folder no longer exists: %1"))
+                        .arg(m_folder[i]);
         if (m_active)
             m_commands->SetStatus(m_summary);
         updateCommands();
