@@ -51,15 +51,38 @@ const QStringList &TUndoRedoClass::StepNames()
     return names;
 }
 
+const QStringList &TUndoRedoClass::StyleStepNames()
+{
+    static const QStringList names{
+        QStringLiteral("Set Fill"),
+        QStringLiteral("Set Line"),
+        QStringLiteral("Set Shadow"),
+        QStringLiteral("Set Font"),
+        QStringLiteral("Set Paragraph"),
+        QStringLiteral("Apply Style"),
+        QStringLiteral("Add Style"),
+        QStringLiteral("Delete Style"),
+        QStringLiteral("Edit Style"),
+        QStringLiteral("Add Texture"),
+        QStringLiteral("Delete Texture"),
+        QStringLiteral("Change Texture"),
+    };
+    return names;
+}
+
 QString TUndoRedoClass::StepName(int kind)
 {
-    return kind >= 0 && kind < StepNames().size() ? StepNames().at(kind) : StepNames().first();
+    if (kind >= 0 && kind < StepNames().size())
+        return StepNames().at(kind);
+    if (kind >= ukSetFill && kind - ukSetFill < StyleStepNames().size())
+        return StyleStepNames().at(kind - ukSetFill);
+    return StepNames().first();
 }
 
 TUndoRedoItem TUndoRedoClass::capture(int kind) const
 {
     TUndoRedoItem item;
-    item.Kind = kind >= 0 && kind < StepNames().size() ? kind : 0;
+    item.Kind = kind >= 0 && kind < ukStepKindCount ? kind : 0;
     if (!m_engine || !m_engine->CurrentWorkflow())
         return item;
     item.Snapshot = WmlDocument::SaveDocument(*m_engine->CurrentWorkflow());
@@ -166,8 +189,8 @@ void TUndoRedoClass::restore(const TUndoRedoItem &item)
     TWorkflow *workflow = m_engine->CurrentWorkflow();
     TSelection *selection = m_engine->Selection();
     selection->Clear();
-    // Named styles are not part of the history: their edits since the step stay.
-    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::KeepNamedStyles);
+    // The snapshot holds the named styles and textures too, so their edits are steps as well.
+    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::ExactNamedStyles);
     for (const QUuid &id : item.SelectionIds)
         if (TWorkflowObject *object = workflow->FindObjectById(id))
             selection->Add(object);
