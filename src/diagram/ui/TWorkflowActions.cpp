@@ -73,6 +73,11 @@ TWorkflowActions::TWorkflowActions(TWorkflowEngine *engine, QObject *parent) : Q
         {Antialias, "Smooth &Drawing", {}},
         {ShowGrid, "Show &Grid", {}},
         {SnapToGrid, "&Snap to Grid", {}},
+        {FillStyle, "&Fill...", {}},
+        {LineStyle, "&Line...", {}},
+        {ShadowStyle, "S&hadow...", {}},
+        {TextStyle, "Te&xt...", {}},
+        {ParagraphStyle, "&Paragraph...", {}},
     };
     for (const Def &def : defs) {
         auto *action = new QAction(tr(def.text), this);
@@ -190,6 +195,11 @@ void TWorkflowActions::run(Id id)
             engine->Refresh();
             break;
         case SnapToGrid: core.Options()->Grid.Snap = m_actions[SnapToGrid]->isChecked(); break;
+        case FillStyle: engine->EditSelectionStyle(spFill); break;
+        case LineStyle: engine->EditSelectionStyle(spLine); break;
+        case ShadowStyle: engine->EditSelectionStyle(spShadow); break;
+        case TextStyle: engine->EditSelectionStyle(spFont); break;
+        case ParagraphStyle: engine->EditSelectionStyle(spParagraph); break;
         case IdCount: break;
         }
     } catch (const AppError &error) {
@@ -247,6 +257,8 @@ void TWorkflowActions::updateActions()
     m_actions[ZoomOut]->setEnabled(engine->Zoom() > TWorkflowEngine::MinZoom);
     m_actions[AddShape]->setChecked(engine->ToolMode() == tmAddShape);
     m_actions[LeaveSubworkflow]->setEnabled(workflow && workflow->Parent());
+    for (Id id : {FillStyle, LineStyle, ShadowStyle, TextStyle, ParagraphStyle})
+        m_actions[id]->setEnabled(count > 0 && engine->DialogProvider());
 }
 
 QMenu *TWorkflowActions::createEditMenu(QWidget *parent) const
@@ -293,6 +305,18 @@ QMenu *TWorkflowActions::createViewMenu(QWidget *parent) const
     return menu;
 }
 
+QList<QAction *> TWorkflowActions::styleActions() const
+{
+    return {action(FillStyle), action(LineStyle), action(ShadowStyle), action(TextStyle), action(ParagraphStyle)};
+}
+
+QMenu *TWorkflowActions::createStyleMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(tr("&Style"), parent);
+    menu->addActions(styleActions());
+    return menu;
+}
+
 QToolBar *TWorkflowActions::createToolBar(QWidget *parent) const
 {
     auto *bar = new QToolBar(tr("Diagram"), parent);
@@ -318,6 +342,8 @@ QMenu *TWorkflowActions::createContextMenu(QWidget *parent) const
     menu->addActions({action(Cut), action(Copy), action(Paste), action(Delete), action(Duplicate)});
     menu->addSeparator();
     menu->addActions({action(EditText), action(BringToFront), action(SendToBack), action(Group), action(Ungroup)});
+    menu->addSeparator();
+    menu->addActions(styleActions());
     menu->addSeparator();
     menu->addActions({action(ZoomFit), action(LeaveSubworkflow)});
     return menu;
