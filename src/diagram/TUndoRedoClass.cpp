@@ -1,11 +1,18 @@
 #include "TUndoRedoClass.h"
 
 #include "TSelection.h"
+#include "TWorkflowGroup.h"
+#include "TWorkflowLayer.h"
+#include "TWorkflowLayerCollection.h"
 #include "TWorkflow.h"
 #include "TWorkflowEngineCore.h"
 #include "TWorkflowObject.h"
 #include "TWorkflowOptions.h"
 #include "WmlDocument.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
 
 const QStringList &TUndoRedoClass::StepNames()
 {
@@ -191,11 +198,26 @@ void TUndoRedoClass::restore(const TUndoRedoItem &item)
     selection->Clear();
     // The snapshot holds the named styles and textures too, so their edits are steps as well.
     WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::ExactNamedStyles);
+    // One walk finds every selected object, however many were selected.
+    QHash<QUuid, TWorkflowObject *> byId;
+    if (!item.SelectionIds.isEmpty()) {
+        const QSet<QUuid> wanted(item.SelectionIds.begin(), item.SelectionIds.end());
+        std::function<void(TWorkflowObject *)> visit = [&](TWorkflowObject *object) {
+            if (wanted.contains(object->Id()) && !byId.contains(object->Id()))
+                byId.insert(object->Id(), object);
+            if (auto *group = dynamic_cast<TWorkflowGroup *>(object))
+                for (const auto &child : group->Children())
+                    visit(child.get());
+        };
+        for (int i = 0; i < workflow->Layers()->Count(); ++i)
+            for (const auto &object : workflow->Layers()->Item(i)->Objects())
+                visit(object.get());
+    }
     for (const QUuid &id : item.SelectionIds)
-        if (TWorkflowObject *object = workflow->FindObjectById(id))
+        if (TWorkflowObject *object = byId.value(id))
             selection->Add(object);
     if (!item.PrimaryId.isNull())
-        if (TWorkflowObject *primary = workflow->FindObjectById(item.PrimaryId))
+        if (TWorkflowObject *primary = byId.value(item.PrimaryId, nullptr); primary || (primary = workflow->FindObjectById(item.PrimaryId)))
             selection->SetPrimary(primary);
     m_engine->StepFinished();
     m_engine->RepaintAll();

@@ -249,7 +249,14 @@ TWorkflowPaintEditor::TWorkflowPaintEditor(const TWorkflowStyleManager *textures
 
 void TWorkflowPaintEditor::kindChanged()
 {
-    Pages->setCurrentIndex(qBound(0, KindBox->currentIndex(), Pages->count() - 1));
+    const int current = qBound(0, KindBox->currentIndex(), Pages->count() - 1);
+    // Only the page shown takes room: a solid colour needs one line, a gradient many.
+    for (int i = 0; i < Pages->count(); ++i)
+        Pages->widget(i)->setSizePolicy(i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                        i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    Pages->setCurrentIndex(current);
+    Pages->adjustSize();
+    updateGeometry();
 }
 
 void TWorkflowPaintEditor::updateGradientFields()

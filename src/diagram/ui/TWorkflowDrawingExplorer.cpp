@@ -88,6 +88,10 @@ void TWorkflowDrawingExplorer::scheduleRebuild()
 void TWorkflowDrawingExplorer::RebuildTree(bool keepExpansion)
 {
     m_rebuildPending = false;
+    // Most steps change nothing the tree shows (styles, positions); then the tree,
+    // its expansion and its selection stay as they are.
+    if (!m_model->Prepare(m_engine ? &m_engine->Core() : nullptr) && keepExpansion)
+        return;
     // Open nodes are remembered by their path of rows from the top.
     QSet<QList<int>> open;
     if (keepExpansion) {
@@ -104,7 +108,7 @@ void TWorkflowDrawingExplorer::RebuildTree(bool keepExpansion)
         };
         walk(QModelIndex(), {});
     }
-    m_model->Rebuild(m_engine ? &m_engine->Core() : nullptr);
+    m_model->Commit();
     if (keepExpansion) {
         for (const QList<int> &path : std::as_const(open)) {
             QModelIndex index;

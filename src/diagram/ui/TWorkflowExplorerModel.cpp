@@ -44,6 +44,8 @@ void TWorkflowExplorerModel::Clear()
 {
     if (m_root->Children.empty())
         return;
+    m_pendingRoot.reset();
+    m_pendingObjects.clear();
     beginResetModel();
     m_root = std::make_unique<Node>();
     m_objects.clear();
@@ -52,11 +54,41 @@ void TWorkflowExplorerModel::Clear()
 
 void TWorkflowExplorerModel::Rebuild(const TWorkflowEngineCore *core)
 {
+    Prepare(core);
+    Commit();
+}
+
+bool TWorkflowExplorerModel::sameTree(const Node &a, const Node &b)
+{
+    if (a.Text != b.Text || a.Data.Kind != b.Data.Kind || a.Data.Id != b.Data.Id
+        || a.Data.WorkflowOwner != b.Data.WorkflowOwner || a.Data.StyleName != b.Data.StyleName
+        || a.Data.TextureIndex != b.Data.TextureIndex || a.Children.size() != b.Children.size())
+        return false;
+    for (size_t i = 0; i < a.Children.size(); ++i)
+        if (!sameTree(*a.Children[i], *b.Children[i]))
+            return false;
+    return true;
+}
+
+void TWorkflowExplorerModel::Commit()
+{
+    if (!m_pendingRoot)
+        return;
     beginResetModel();
-    m_root = std::make_unique<Node>();
-    m_objects.clear();
+    m_root = std::move(m_pendingRoot);
+    m_objects = std::move(m_pendingObjects);
+    m_pendingObjects.clear();
+    endResetModel();
+}
+
+bool TWorkflowExplorerModel::Prepare(const TWorkflowEngineCore *core)
+{
+    m_pendingRoot = std::make_unique<Node>();
+    m_pendingObjects.clear();
+    Node *const root = m_pendingRoot.get();
+    QHash<QUuid, Node *> &objects = m_pendingObjects;
     if (core) {
-        Node *drawing = m_root->add(nkDrawing, tr("Drawing"));
+        Node *drawing = root->add(nkDrawing, tr("Drawing"));
         std::function<void(Node *, const TWorkflowObject *, const QUuid &)> addObject;
         std::function<void(Node *, const TWorkflow *, const QUuid &)> addWorkflow =
             [&](Node *parent, const TWorkflow *workflow, const QUuid &owner) {
@@ -79,8 +111,8 @@ void TWorkflowExplorerModel::Rebuild(const TWorkflowEngineCore *core)
                                      !name.isEmpty() ? name : group ? tr("Group") : tr("Shape"));
             node->Data.Id = object->Id();
             node->Data.WorkflowOwner = owner;
-            if (!m_objects.contains(object->Id()))
-                m_objects.insert(object->Id(), node);
+            if (!objects.contains(object->Id()))
+                objects.insert(object->Id(), node);
             if (group) {
                 for (const auto &child : group->Children())
                     addObject(node, child.get(), owner);
@@ -100,7 +132,12 @@ void TWorkflowExplorerModel::Rebuild(const TWorkflowEngineCore *core)
         for (int i = 0; i < core->Styles()->TextureCount(); ++i)
             textures->add(nkTexture, tr("Texture"))->Data.TextureIndex = i;
     }
-    endResetModel();
+    if (sameTree(*root, *m_root)) {
+        m_pendingRoot.reset();
+        m_pendingObjects.clear();
+        return false;
+    }
+    return true;
 }
 
 TWorkflowExplorerModel::Node *TWorkflowExplorerModel::nodeOf(const QModelIndex &index) const
