@@ -17,6 +17,7 @@
 #include "TformWorkflowOffset.h"
 #include "TformWorkflowPageSetup.h"
 #include "TformWorkflowPartStyle.h"
+#include "TWorkflowStylePreview.h"
 #include "TformWorkflowPosition.h"
 #include "TformWorkflowPreferences.h"
 #include "TformWorkflowProtection.h"
@@ -168,6 +169,9 @@ bool TWorkflowDialogs::EditObjectStyle(TWorkflowEngineCore &core, TWStylePart pa
     const TWorkflowStyle *parentStyle = style->ParentStyle();
     TformWorkflowPartStyle dialog(part, *style, parentStyle, parentStyle && style->Part(part)->Inherit(), core.Styles(),
                                   parent);
+    // The preview shows the shape's own text where it has one.
+    if (const auto *shape = dynamic_cast<const TWorkflowShape *>(painted.first()); shape && !shape->Text().trimmed().isEmpty())
+        dialog.Preview->SetText(shape->Text());
     if (RunModal(dialog) != QDialog::Accepted)
         return true;
     try {

@@ -105,6 +105,20 @@ TWorkflowActions::TWorkflowActions(TWorkflowEngine *engine, QObject *parent) : Q
         connect(m_engine, &TWorkflowEngine::zoomChanged, this, &TWorkflowActions::updateActions);
         m_engine->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_engine, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            // The menu acts on what was clicked: an object outside the selection
+            // becomes the selection first, as in any drawing program.
+            if (m_engine->ToolMode() == tmSelect && !m_engine->IsEditingText()) {
+                const QPoint at = m_engine->viewport()->mapFrom(m_engine, pos);
+                TWorkflowObject *hit = m_engine->HitTest(at, true, nullptr);
+                if (hit && hit->SelectState() == 0) {
+                    TWorkflowEngineCore &core = m_engine->Core();
+                    core.DeselectAll(true);
+                    core.Selection()->SetPrimary(hit);
+                    core.InvalidateObject(hit);
+                    core.Repaint();
+                    emit m_engine->selectionChanged();
+                }
+            }
             QMenu *menu = createContextMenu(m_engine);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(m_engine->mapToGlobal(pos));

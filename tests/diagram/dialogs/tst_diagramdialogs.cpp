@@ -782,9 +782,46 @@ private slots:
         TformWorkflowPreferences preferences;
         preferences.LoadOptions(*core.Options());
         saveShot(preferences, QStringLiteral("preferences"));
-        core.Styles()->AddStyle(QStringLiteral("Milestone"));
-        TformWorkflowEditStyle style(*core.Styles(), core.Styles()->AddStyle(QStringLiteral("Task")));
+        TWorkflowStyle *milestone = core.Styles()->AddStyle(QStringLiteral("Milestone"));
+        milestone->Fill()->SetKind(fkGradient);
+        milestone->Fill()->Gradient()->Colors = {0xFFFFFFFF, 0xFFCFE0F7};
+        milestone->Fill()->Gradient()->GradientMode = 1;
+        milestone->Line()->SetColor(0xFF2F5D9E);
+        milestone->Line()->SetWidth(2);
+        milestone->Shadow()->SetColor(0x48203040);
+        milestone->Font()->SetFontName(QStringLiteral("DejaVu Serif"));
+        milestone->Font()->SetSize(12);
+        milestone->Font()->SetStyle({true, false, false, false});
+        milestone->Font()->SetColor(0x5D2F00);
+        milestone->Paragraph()->SetHAlign(wphMiddle);
+        milestone->Paragraph()->SetVAlign(wpvCenter);
+        TWorkflowStyle *task = core.Styles()->AddStyle(QStringLiteral("Task"));
+        task->SetInheritName(QStringLiteral("Milestone"));
+        task->Fill()->SetInherit(false);
+        task->Fill()->SetKind(fkGradient);
+        task->Fill()->Gradient()->GradientStyle = wgsEllipse;
+        task->Fill()->Gradient()->Colors = {0xFFFFDDB0, 0xFFFFF6EA, 0xFFFFFFFF};
+        task->Fill()->Gradient()->Stops = {0.0f, 0.6f, 1.0f};
+        TformWorkflowEditStyle style(*core.Styles(), task);
         saveShot(style, QStringLiteral("editstyle"));
+        // Each part editor with a preview: the fill of the task (its own), the
+        // others inherited from "Milestone" (read-only) or the task's own values.
+        const struct
+        {
+            TWStylePart part;
+            bool inherits;
+            const char *name;
+        } parts[] = {{spFill, false, "fill"},          {spLine, false, "line"},       {spShadow, false, "shadow"},
+                     {spFont, false, "text"},          {spParagraph, false, "paragraph"},
+                     {spLine, true, "line-inherited"}};
+        for (const auto &p : parts) {
+            TformWorkflowPartStyle dialog(p.part, *task, milestone, p.inherits, core.Styles());
+            if (p.part == spFill) {
+                // The gradient's middle stop chosen, as a user editing it sees it.
+                static_cast<TWorkflowFillEditor *>(dialog.Editor)->Paint->StopList->setCurrentRow(1);
+            }
+            saveShot(dialog, QStringLiteral("part-%1").arg(QLatin1String(p.name)));
+        }
         TWorkflowDialogs dialogs;
         dialogs.ShowDialog(core, TWorkflowDialogs::dkReplaceText, nullptr);
         saveShot(*dialogs.ReplaceDialog(), QStringLiteral("replace"));

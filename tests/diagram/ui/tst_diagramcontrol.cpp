@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -693,8 +694,16 @@ void TestDiagramControl::styleActionsOpenThePartEditors()
     actions.updateActions();
     for (TWorkflowActions::Id id : ids)
         QVERIFY(!actions.action(id)->isEnabled());
-    c.selection()->Add(addRect(c.layer(), 10, 10, 50, 30));
-    actions.updateActions();
+    // A right click on a shape outside the selection selects it for the menu.
+    TWorkflowRectangle *shape = addRect(c.layer(), 10, 10, 50, 30);
+    const QPoint inside = shape->GetBounds(true).toQRect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, inside, c.engine.viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(c.engine.viewport(), &menuEvent);
+    for (QMenu *open : c.engine.findChildren<QMenu *>())
+        open->close();
+    QCOMPARE(c.selection()->Primary(), shape);
+    for (TWorkflowActions::Id id : ids)
+        QVERIFY(actions.action(id)->isEnabled());
     for (TWorkflowActions::Id id : ids)
         actions.action(id)->trigger();
     QCOMPARE(provider.parts, QList<int>({spFill, spLine, spShadow, spFont, spParagraph}));
