@@ -30,20 +30,10 @@ namespace TWorkflowCommands {
 
 namespace {
 
-// Records a step, runs the change and always ends the step, also on failure.
 template <typename F>
 void step(TWorkflowEngineCore &core, int kind, F change)
 {
-    core.UndoRedo()->RecordStep(kind);
-    try {
-        change();
-    } catch (...) {
-        core.UndoRedo()->FinishStep();
-        core.RepaintAll();
-        throw;
-    }
-    core.UndoRedo()->FinishStep();
-    core.RepaintAll();
+    RunStep(core, kind, change);
 }
 
 // A copy must not share an identity with its original at any depth: group
@@ -134,6 +124,20 @@ void selectAll(TWorkflowEngineCore &core, const QList<TWorkflowObject *> &object
 }
 
 } // namespace
+
+void RunStep(TWorkflowEngineCore &core, int kind, const std::function<void()> &change)
+{
+    core.UndoRedo()->RecordStep(kind);
+    try {
+        change();
+    } catch (...) {
+        core.UndoRedo()->FinishStep();
+        core.RepaintAll();
+        throw;
+    }
+    core.UndoRedo()->FinishStep();
+    core.RepaintAll();
+}
 
 QList<TWorkflowObject *> SelectedTopLevel(const TWorkflowEngineCore &core)
 {

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "TSelection.h"
 #include "TUndoRedoClass.h"
+#include "TWorkflowCommands.h"
 #include "TWorkflowEngineCore.h"
 #include "TWorkflowGroup.h"
 #include "TWorkflowObject.h"
@@ -20,16 +21,7 @@ namespace {
 template <typename F>
 void step(TWorkflowEngineCore &core, int kind, F change)
 {
-    core.UndoRedo()->RecordStep(kind);
-    try {
-        change();
-    } catch (...) {
-        core.UndoRedo()->FinishStep();
-        core.RepaintAll();
-        throw;
-    }
-    core.UndoRedo()->FinishStep();
-    core.RepaintAll();
+    TWorkflowCommands::RunStep(core, kind, change);
 }
 
 void collectPainted(TWorkflowObject *object, QList<TWorkflowObject *> &out, QSet<TWorkflowObject *> &seen)

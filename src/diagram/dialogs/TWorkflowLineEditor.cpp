@@ -41,15 +41,10 @@ TWorkflowLineEditor::TWorkflowLineEditor(const TWorkflowStyleManager *textures, 
     form->addRow(tr("Join:"), JoinBox);
     form->addRow(tr("Alignment:"), AlignmentBox);
     layout->addWidget(shape);
-    auto *paintGroup = new QGroupBox(tr("Paint"), this);
-    auto *paintLayout = new QVBoxLayout(paintGroup);
-    Paint = new TWorkflowPaintEditor(textures, paintGroup);
-    paintLayout->addWidget(Paint);
-    layout->addWidget(paintGroup);
+    Paint = addPaintGroup(layout, textures);
     layout->addStretch(1);
     for (QWidget *field : std::initializer_list<QWidget *>{WidthEdit, DashBox, StartCapBox, EndCapBox, DashCapBox, JoinBox, AlignmentBox})
         watch(field);
-    connect(Paint, &TWorkflowPaintEditor::changed, this, &TWorkflowPartEditor::changed);
 }
 
 void TWorkflowLineEditor::Load(const TWStyle &part)

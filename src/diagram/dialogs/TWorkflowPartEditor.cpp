@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QSpinBox>
 
@@ -55,6 +57,17 @@ void TWorkflowPartEditor::SetChoice(QComboBox *box, int value)
 int TWorkflowPartEditor::Choice(const QComboBox *box)
 {
     return box->currentData().toInt();
+}
+
+TWorkflowPaintEditor *TWorkflowPartEditor::addPaintGroup(QBoxLayout *layout, const TWorkflowStyleManager *textures)
+{
+    auto *group = new QGroupBox(tr("Paint"), this);
+    auto *groupLayout = new QVBoxLayout(group);
+    auto *paint = new TWorkflowPaintEditor(textures, group);
+    groupLayout->addWidget(paint);
+    layout->addWidget(group);
+    connect(paint, &TWorkflowPaintEditor::changed, this, &TWorkflowPartEditor::changed);
+    return paint;
 }
 
 void TWorkflowPartEditor::watch(QWidget *field)

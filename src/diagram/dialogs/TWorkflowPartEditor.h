@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
+class TWorkflowPaintEditor;
 class TWorkflowStyleManager;
 
 // An editor of one style part's own values, for the part dialogs ("Fill...",
@@ -39,6 +41,8 @@ signals:
 protected:
     // Connects the usual change signals of a child field to changed().
     void watch(QWidget *field);
+    // A "Paint" group with a paint editor whose changes are this editor's.
+    TWorkflowPaintEditor *addPaintGroup(QBoxLayout *layout, const TWorkflowStyleManager *textures);
 
 private:
     bool m_readOnly = false;

@@ -29,15 +29,10 @@ TWorkflowShadowEditor::TWorkflowShadowEditor(const TWorkflowStyleManager *textur
     form->addRow(tr("Offset right:"), OffsetXEdit);
     form->addRow(tr("Offset down:"), OffsetYEdit);
     layout->addWidget(place);
-    auto *paintGroup = new QGroupBox(tr("Paint"), this);
-    auto *paintLayout = new QVBoxLayout(paintGroup);
-    Paint = new TWorkflowPaintEditor(textures, paintGroup);
-    paintLayout->addWidget(Paint);
-    layout->addWidget(paintGroup);
+    Paint = addPaintGroup(layout, textures);
     layout->addStretch(1);
     for (QWidget *field : std::initializer_list<QWidget *>{VisibleBox, OffsetXEdit, OffsetYEdit})
         watch(field);
-    connect(Paint, &TWorkflowPaintEditor::changed, this, &TWorkflowPartEditor::changed);
 }
 
 void TWorkflowShadowEditor::Load(const TWStyle &part)

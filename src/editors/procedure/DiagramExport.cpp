@@ -63,6 +63,27 @@ QString cannotMake()
     return QCoreApplication::translate("Diagram", "The picture of the diagram could not be made.");
 }
 
+// An SVG document of a model area drawn one unit per pixel.
+QByteArray svgOf(TWorkflowEngineCore &core, TWorkflow &workflow, const Workflow::Rect &area,
+                 const TWorkflowPaintOptions &options, const QString &title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(area.width(), area.height()));
+    svg.setViewBox(QRect(0, 0, area.width(), area.height()));
+    svg.setResolution(96);
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg))
+        throw AppError(cannotMake());
+    TWorkflowRenderer::RenderTo(painter, core, workflow, area, 1.0, options);
+    painter.end();
+    return bytes;
+}
+
 void writeAtomically(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
@@ -92,30 +113,13 @@ void SavePng(TWorkflowEngineCore &core, TWorkflow &workflow, const QString &file
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
-        throw AppError(QCoreApplication::translate("Diagram", "The picture of the diagram could not be made."));
+        throw AppError(cannotMake());
     writeAtomically(fileName, bytes);
 }
 
 void SaveSvg(TWorkflowEngineCore &core, TWorkflow &workflow, const QString &fileName, const QString &title)
 {
-    const Workflow::Rect area = areaOf(workflow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(area.width(), area.height()));
-    svg.setViewBox(QRect(0, 0, area.width(), area.height()));
-    svg.setResolution(96);
-    svg.setTitle(title);
-    {
-        QPainter painter;
-        if (!painter.begin(&svg))
-            throw AppError(QCoreApplication::translate("Diagram", "The picture of the diagram could not be made."));
-        TWorkflowRenderer::RenderTo(painter, core, workflow, area, 1.0, pictureOptions());
-        painter.end();
-    }
-    writeAtomically(fileName, bytes);
+    writeAtomically(fileName, svgOf(core, workflow, areaOf(workflow), pictureOptions(), title));
 }
 
 void PaintFitted(QPainter &painter, const QRect &target, TWorkflowEngineCore &core, TWorkflow &workflow)
@@ -173,20 +177,7 @@ QByteArray PageBytes(TWorkflowEngineCore &core, TWorkflow &workflow, Format form
             throw AppError(cannotMake());
         break;
     }
-    case Format::Svg: {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(area.width(), area.height()));
-        svg.setViewBox(QRect(0, 0, area.width(), area.height()));
-        svg.setResolution(96);
-        svg.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&svg))
-            throw AppError(cannotMake());
-        PaintPage(painter, core, workflow, look);
-        painter.end();
-        break;
-    }
+    case Format::Svg: bytes = svgOf(core, workflow, area, pageOptions(look), title); break;
     case Format::Pdf: {
         // One page the size of the drawing; a model pixel is a pixel at 96 dpi.
         QPdfWriter pdf(&buffer);
