@@ -45,20 +45,6 @@ Run run(const QStringList &arguments)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (QFileInfo(path).isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
 // Every file of a tree with a digest of its bytes.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
@@ -107,7 +93,8 @@ void TestExportDiagram::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_root = m_dir->filePath(QStringLiteral("sample"));
-    copyTree(QStringLiteral(TW_SOURCE_DIR "/examples/sample"), m_root);
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral(TW_SOURCE_DIR "/examples/sample"), m_root}),
+             0);
 }
 
 void TestExportDiagram::exitCodes_data()
