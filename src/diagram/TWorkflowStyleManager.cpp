@@ -1,12 +1,7 @@
 #include "TWorkflowStyleManager.h"
 
 #include "AppError.h"
-#include "TWorkflow.h"
 #include "TWorkflowEngineCore.h"
-#include "TWorkflowGroup.h"
-#include "TWorkflowLayer.h"
-#include "TWorkflowLayerCollection.h"
-#include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "UserInteraction.h"
 #include "WmlDom.h"
@@ -17,7 +12,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
 QString TWorkflowStyleManager::TextureFileFilter()
 {
