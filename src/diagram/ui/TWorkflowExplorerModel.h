@@ -67,7 +67,8 @@ private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
-    static bool sameTree(const Node &a, const Node &b);
+    struct Builder;
+    struct Comparer;
     std::unique_ptr<Node> m_root; // an invisible root above "Drawing"
     QHash<QUuid, Node *> m_objects;
     std::unique_ptr<Node> m_pendingRoot;
