@@ -1,11 +1,18 @@
 #include "TUndoRedoClass.h"
 
 #include "TSelection.h"
+#include "TWorkflowGroup.h"
+#include "TWorkflowLayer.h"
+#include "TWorkflowLayerCollection.h"
 #include "TWorkflow.h"
 #include "TWorkflowEngineCore.h"
 #include "TWorkflowObject.h"
 #include "TWorkflowOptions.h"
 #include "WmlDocument.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
 
 const QStringList &TUndoRedoClass::StepNames()
 {
@@ -51,15 +58,38 @@ const QStringList &TUndoRedoClass::StepNames()
     return names;
 }
 
+const QStringList &TUndoRedoClass::StyleStepNames()
+{
+    static const QStringList names{
+        QStringLiteral("Set Fill"),
+        QStringLiteral("Set Line"),
+        QStringLiteral("Set Shadow"),
+        QStringLiteral("Set Font"),
+        QStringLiteral("Set Paragraph"),
+        QStringLiteral("Apply Style"),
+        QStringLiteral("Add Style"),
+        QStringLiteral("Delete Style"),
+        QStringLiteral("Edit Style"),
+        QStringLiteral("Add Texture"),
+        QStringLiteral("Delete Texture"),
+        QStringLiteral("Change Texture"),
+    };
+    return names;
+}
+
 QString TUndoRedoClass::StepName(int kind)
 {
-    return kind >= 0 && kind < StepNames().size() ? StepNames().at(kind) : StepNames().first();
+    if (kind >= 0 && kind < StepNames().size())
+        return StepNames().at(kind);
+    if (kind >= ukSetFill && kind - ukSetFill < StyleStepNames().size())
+        return StyleStepNames().at(kind - ukSetFill);
+    return StepNames().first();
 }
 
 TUndoRedoItem TUndoRedoClass::capture(int kind) const
 {
     TUndoRedoItem item;
-    item.Kind = kind >= 0 && kind < StepNames().size() ? kind : 0;
+    item.Kind = kind >= 0 && kind < ukStepKindCount ? kind : 0;
     if (!m_engine || !m_engine->CurrentWorkflow())
         return item;
     item.Snapshot = WmlDocument::SaveDocument(*m_engine->CurrentWorkflow());
@@ -166,13 +196,28 @@ void TUndoRedoClass::restore(const TUndoRedoItem &item)
     TWorkflow *workflow = m_engine->CurrentWorkflow();
     TSelection *selection = m_engine->Selection();
     selection->Clear();
-    // Named styles are not part of the history: their edits since the step stay.
-    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::KeepNamedStyles);
+    // The snapshot holds the named styles and textures too, so their edits are steps as well.
+    WmlDocument::LoadDocument(*workflow, item.Snapshot, StepName(item.Kind), WmlDocument::ExactNamedStyles);
+    // One walk finds every selected object, however many were selected.
+    QHash<QUuid, TWorkflowObject *> byId;
+    if (!item.SelectionIds.isEmpty()) {
+        const QSet<QUuid> wanted(item.SelectionIds.begin(), item.SelectionIds.end());
+        std::function<void(TWorkflowObject *)> visit = [&](TWorkflowObject *object) {
+            if (wanted.contains(object->Id()) && !byId.contains(object->Id()))
+                byId.insert(object->Id(), object);
+            if (auto *group = dynamic_cast<TWorkflowGroup *>(object))
+                for (const auto &child : group->Children())
+                    visit(child.get());
+        };
+        for (int i = 0; i < workflow->Layers()->Count(); ++i)
+            for (const auto &object : workflow->Layers()->Item(i)->Objects())
+                visit(object.get());
+    }
     for (const QUuid &id : item.SelectionIds)
-        if (TWorkflowObject *object = workflow->FindObjectById(id))
+        if (TWorkflowObject *object = byId.value(id))
             selection->Add(object);
     if (!item.PrimaryId.isNull())
-        if (TWorkflowObject *primary = workflow->FindObjectById(item.PrimaryId))
+        if (TWorkflowObject *primary = byId.value(item.PrimaryId, nullptr); primary || (primary = workflow->FindObjectById(item.PrimaryId)))
             selection->SetPrimary(primary);
     m_engine->StepFinished();
     m_engine->RepaintAll();

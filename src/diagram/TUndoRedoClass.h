@@ -29,8 +29,10 @@ using TUndoRedoList = QList<TUndoRedoItem>;
 class TUndoRedoClass
 {
 public:
-    // Kind 0 to 36.
+    // Kind 0 to 36: the edits of the object model.
     static const QStringList &StepNames();
+    // The kinds from ukSetFill on: style edits (object parts, named styles, textures).
+    static const QStringList &StyleStepNames();
     static QString StepName(int kind);
     enum StepKind {
         ukUnknown, ukMoving, ukScaling, ukAddShape, ukDeleting, ukDuplicating, ukPasting, ukTextPasting,
@@ -38,7 +40,9 @@ public:
         ukBringForward, ukBringToFront, ukSendBackward, ukSendToBack, ukSameWidth, ukSameHeight, ukGrouping,
         ukUngrouping, ukBringLayerForward, ukSendLayerBackward, ukBringLayerToFront, ukSendLayerToBack,
         ukAddingLayer, ukDeletingLayer, ukSetProtection, ukSetPosition, ukSetMetadata, ukSetShapeInformation,
-        ukOffsetShapes, ukScaleShapes, ukDefineCustomProperties, ukSetHyperlink, ukPageProperties
+        ukOffsetShapes, ukScaleShapes, ukDefineCustomProperties, ukSetHyperlink, ukPageProperties,
+        ukSetFill, ukSetLine, ukSetShadow, ukSetFont, ukSetParagraph, ukApplyStyle, ukAddStyle, ukDeleteStyle,
+        ukEditStyle, ukAddTexture, ukDeleteTexture, ukChangeTexture, ukStepKindCount
     };
 
     explicit TUndoRedoClass(TWorkflowEngineCore *engine) : m_engine(engine) {}

@@ -10,6 +10,7 @@
 #include "TWorkflowLayerCollection.h"
 #include "TWorkflowOptions.h"
 #include "TWorkflowRectangle.h"
+#include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "TWorkflowStyleManager.h"
 #include "WmlDom.h"
@@ -29,28 +30,29 @@ namespace TWorkflowCommands {
 
 namespace {
 
-// Records a step, runs the change and always ends the step, also on failure.
 template <typename F>
 void step(TWorkflowEngineCore &core, int kind, F change)
 {
-    core.UndoRedo()->RecordStep(kind);
-    try {
-        change();
-    } catch (...) {
-        core.UndoRedo()->FinishStep();
-        core.RepaintAll();
-        throw;
-    }
-    core.UndoRedo()->FinishStep();
-    core.RepaintAll();
+    RunStep(core, kind, change);
 }
 
+// A copy must not share an identity with its original at any depth: group
+// members, and the layers and objects of nested workflows too.
 void renewIds(TWorkflowObject *object)
 {
     object->SetId(QUuid::createUuid());
     if (auto *group = dynamic_cast<TWorkflowGroup *>(object))
         for (const auto &child : group->Children())
             renewIds(child.get());
+    if (auto *shape = dynamic_cast<TWorkflowShape *>(object); shape && shape->Subworkflow()) {
+        const TWorkflowLayerCollection *layers = shape->Subworkflow()->Layers();
+        for (int i = 0; i < layers->Count(); ++i) {
+            TWorkflowLayer *layer = layers->Item(i);
+            layer->SetId(QUuid::createUuid());
+            for (const auto &child : layer->Objects())
+                renewIds(child.get());
+        }
+    }
 }
 
 // Named styles an object element (with members and nested workflows) inherits from.
@@ -122,6 +124,20 @@ void selectAll(TWorkflowEngineCore &core, const QList<TWorkflowObject *> &object
 }
 
 } // namespace
+
+void RunStep(TWorkflowEngineCore &core, int kind, const std::function<void()> &change)
+{
+    core.UndoRedo()->RecordStep(kind);
+    try {
+        change();
+    } catch (...) {
+        core.UndoRedo()->FinishStep();
+        core.RepaintAll();
+        throw;
+    }
+    core.UndoRedo()->FinishStep();
+    core.RepaintAll();
+}
 
 QList<TWorkflowObject *> SelectedTopLevel(const TWorkflowEngineCore &core)
 {

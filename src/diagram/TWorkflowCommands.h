@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class TWorkflowEngineCore;
 class TWorkflowObject;
@@ -13,6 +14,10 @@ class TWorkflowObject;
 namespace TWorkflowCommands {
 
 enum TAlign { alLeft, alHCenter, alRight, alTop, alVCenter, alBottom };
+
+// Records a step of that kind, runs the change and always ends the step (also
+// when the change throws, which then goes on), then repaints.
+void RunStep(TWorkflowEngineCore &core, int kind, const std::function<void()> &change);
 
 // Selected objects without deletion protection are deleted ("Deleting").
 bool DeleteSelection(TWorkflowEngineCore &core);

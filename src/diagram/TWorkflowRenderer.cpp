@@ -13,6 +13,7 @@
 #include "WorkflowBrushes.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
@@ -63,6 +64,60 @@ const QBrush &primaryFrameBrush()
         return QBrush(image);
     }();
     return brush;
+}
+
+// Vector files do not take every brush: SVG has no pattern brushes (Qt writes
+// them as a flat colour), and PDF readers tile stretched patterns badly and drop
+// the alpha of gradient stops. There a fill with a picture (hatches, textures,
+// path gradients) or a translucent gradient goes in as the picture of the area.
+bool lacksPatterns(const QPainter &painter, const QBrush &brush)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || (engine->type() != QPaintEngine::SVG && engine->type() != QPaintEngine::Pdf))
+        return false;
+    if (brush.style() == Qt::TexturePattern)
+        return true;
+    if (engine->type() == QPaintEngine::Pdf && brush.gradient())
+        for (const QGradientStop &stop : brush.gradient()->stops())
+            if (stop.second.alpha() != 255)
+                return true;
+    return false;
+}
+
+// under: what the area shows beneath the brush (a path gradient's first colour);
+// the picture then has no translucent edges for a reader to smooth into seams.
+void fillArea(QPainter &painter, const QPainterPath &path, const QBrush &brush, const QColor &under = Qt::transparent)
+{
+    if (!lacksPatterns(painter, brush)) {
+        painter.fillPath(path, brush);
+        return;
+    }
+    const QRect bounds = path.boundingRect().toAlignedRect();
+    if (bounds.isEmpty() || qint64(bounds.width()) * bounds.height() > qint64(4096) * 4096)
+        return;
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(under);
+    {
+        QPainter p(&image);
+        p.setRenderHints(painter.renderHints());
+        p.translate(-bounds.topLeft());
+        p.fillPath(path, brush);
+    }
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
+    painter.drawImage(bounds.topLeft(), image);
+    painter.restore();
+}
+
+void fillArea(QPainter &painter, const QRectF &rect, const QBrush &brush, const QColor &under = Qt::transparent)
+{
+    if (!lacksPatterns(painter, brush)) {
+        painter.fillRect(rect, brush);
+        return;
+    }
+    QPainterPath path;
+    path.addRect(rect);
+    fillArea(painter, path, brush, under);
 }
 
 void paintGrid(QPainter &painter, const TWorkflowEngineCore &core, const QRect &target, const QRegion &clip)
@@ -169,7 +224,7 @@ void TWorkflowRenderer::paintShape(QPainter &painter, const TWorkflowShape &shap
     if (isPathGradient(fill))
         painter.fillPath(path, firstGradientColor(fill));
     if (const auto brush = fill->CreateBrush(rect))
-        painter.fillPath(path, *brush);
+        fillArea(painter, path, *brush, isPathGradient(fill) ? firstGradientColor(fill) : QColor(Qt::transparent));
 
     const TWLineStyle *line = style->Line();
     const bool aa = painter.testRenderHint(QPainter::Antialiasing);
@@ -202,13 +257,14 @@ void TWorkflowRenderer::paintRectangle(QPainter &painter, const TWorkflowShape &
         if (isPathGradient(shadow))
             painter.fillRect(shifted, firstGradientColor(shadow));
         if (const auto brush = shadow->CreateBrush(shifted))
-            painter.fillRect(shifted, *brush);
+            fillArea(painter, shifted, *brush,
+                     isPathGradient(shadow) ? firstGradientColor(shadow) : QColor(Qt::transparent));
     }
     const TWFillStyle *fill = style->Fill();
     if (isPathGradient(fill))
         painter.fillRect(rect, firstGradientColor(fill));
     if (const auto brush = fill->CreateBrush(rect))
-        painter.fillRect(rect, *brush);
+        fillArea(painter, rect, *brush, isPathGradient(fill) ? firstGradientColor(fill) : QColor(Qt::transparent));
 
     const TWLineStyle *line = style->Line();
     const bool aa = painter.testRenderHint(QPainter::Antialiasing);
@@ -241,7 +297,8 @@ void TWorkflowRenderer::paintShadow(QPainter &painter, const TWorkflowShape &sha
     if (isPathGradient(shadow))
         painter.fillPath(shifted, firstGradientColor(shadow));
     if (const auto brush = shadow->CreateBrush(rect))
-        painter.fillPath(shifted, *brush);
+        fillArea(painter, shifted, *brush,
+                 isPathGradient(shadow) ? firstGradientColor(shadow) : QColor(Qt::transparent));
 }
 
 void TWorkflowRenderer::paintText(QPainter &painter, const TWorkflowShape &shape)

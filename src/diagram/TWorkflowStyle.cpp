@@ -1,6 +1,7 @@
 #include "TWorkflowStyle.h"
 
 #include "AppError.h"
+#include "TWorkflowObject.h"
 #include "TWorkflowStyleCollection.h"
 #include "WmlDom.h"
 #include "WmlWriter.h"
@@ -83,11 +84,50 @@ void TWorkflowStyle::SetInheritName(const QString &name)
         Part(TWStylePart(p))->SetInherit(true);
 }
 
+void TWorkflowStyle::DetachFromParent()
+{
+    for (int p = spFill; p <= spParagraph; ++p) {
+        TWStyle *part = Part(TWStylePart(p));
+        if (!part->Inherit())
+            continue;
+        if (const TWStyle *resolved = part->ResolvedPart(); resolved != part)
+            part->AssignValues(*resolved);
+        part->SetInherit(false);
+    }
+    m_inheritName.clear();
+    setParent(nullptr);
+}
+
+void TWorkflowStyle::AssignStyle(const TWorkflowStyle &source)
+{
+    if (&source == this)
+        return;
+    SetInheritName(source.m_inheritName);
+    for (int p = spFill; p <= spParagraph; ++p) {
+        TWStyle *part = Part(TWStylePart(p));
+        const TWStyle *from = source.Part(TWStylePart(p));
+        part->AssignValues(*from);
+        part->SetInherit(from->Inherit() && m_parent);
+    }
+}
+
+QString TWorkflowStyle::Description() const
+{
+    if (!m_owner)
+        return QCoreApplication::translate("Workflow", "the style \"%1\"").arg(m_name);
+    const QString name = m_owner->Info().Name.trimmed();
+    const QString id = m_owner->Id().toString(QUuid::WithBraces).toUpper();
+    return name.isEmpty() ? QCoreApplication::translate("Workflow", "the style of the object %1").arg(id)
+                          : QCoreApplication::translate("Workflow", "the style of \"%1\" %2").arg(name, id);
+}
+
 void TWorkflowStyle::SaveToXml(WmlWriter &w) const
 {
     w.StartElement("style");
     w.Attribute("name", m_name);
-    w.Attribute("inherit", m_inheritName);
+    // A name whose style is gone would make the document unreadable; the parts
+    // are then written with their own values.
+    w.Attribute("inherit", m_parent ? m_inheritName : QString());
     m_fill->SaveToXml(w);
     m_shadow->SaveToXml(w);
     m_line->SaveToXml(w);
@@ -99,10 +139,21 @@ void TWorkflowStyle::SaveToXml(WmlWriter &w) const
 void TWorkflowStyle::LoadFromXml(const WmlElement &e)
 {
     SetName(e.attribute("name").value_or(QString()));
-    SetInheritName(e.attribute("inherit").value_or(QString()));
-    m_fill->LoadFromXml(e);
-    m_shadow->LoadFromXml(e);
-    m_line->LoadFromXml(e);
-    m_font->LoadFromXml(e);
-    m_paragraph->LoadFromXml(e);
+    const QString inherit = e.attribute("inherit").value_or(QString());
+    try {
+        SetInheritName(inherit);
+        m_fill->LoadFromXml(e);
+        m_shadow->LoadFromXml(e);
+        m_line->LoadFromXml(e);
+        m_font->LoadFromXml(e);
+        m_paragraph->LoadFromXml(e);
+    } catch (const AppError &error) {
+        // The message says what is wrong; the reader must also learn where.
+        QString where = QCoreApplication::translate("Workflow", "It concerns %1.").arg(Description());
+        if (!inherit.isEmpty() && !(m_collection && m_collection->FindByName(inherit)))
+            where += QLatin1Char(' ')
+                     + QCoreApplication::translate("Workflow", "It inherits from \"%1\", which the diagram does not hold.")
+                           .arg(inherit);
+        throw AppError(error.message() + QLatin1Char(' ') + where);
+    }
 }

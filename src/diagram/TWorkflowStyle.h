@@ -39,6 +39,16 @@ public:
     // name drops the parent and leaves the parts' flags alone. A name that would
     // make the style inherit from itself is refused.
     void SetInheritName(const QString &name);
+    // The style stops inheriting and keeps its look: every part that inherits takes
+    // the values it resolved to, the inherit name is cleared.
+    void DetachFromParent();
+    // Styles whose parent this style is.
+    QList<TWorkflowStyle *> Heirs() const { return m_heirs.values(); }
+    // The name, parent and every part (values and Inherit flags) of another style.
+    // Raises AppError when the parent would make a cycle; nothing changes then.
+    void AssignStyle(const TWorkflowStyle &source);
+    // Who this style belongs to, for messages: the named style or the object.
+    QString Description() const;
 
     void SaveToXml(WmlWriter &w) const;
     void LoadFromXml(const WmlElement &e);

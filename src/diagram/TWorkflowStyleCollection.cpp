@@ -85,3 +85,25 @@ void TWorkflowStyleCollection::detach(TWorkflowStyle *style)
     if (it != m_items.rend())
         m_items.erase(std::next(it).base());
 }
+
+void TWorkflowStyleCollection::Reorder(const std::vector<TWorkflowStyle *> &order)
+{
+    // The listed styles take the places they hold between them in the given order;
+    // every other style stays where it is.
+    std::vector<size_t> places;
+    std::vector<quint64> serials;
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (std::find(order.begin(), order.end(), m_items[i]) != order.end()) {
+            places.push_back(i);
+            serials.push_back(m_items[i]->m_serial);
+        }
+    if (places.size() != order.size())
+        return;
+    std::sort(serials.begin(), serials.end());
+    for (size_t k = 0; k < order.size(); ++k) {
+        m_items[places[k]] = order[k];
+        order[k]->m_serial = serials[k];
+    }
+    std::sort(m_withName.begin(), m_withName.end(),
+              [](const TWorkflowStyle *a, const TWorkflowStyle *b) { return a->m_serial < b->m_serial; });
+}

@@ -28,6 +28,9 @@ public:
     int IndexOf(const TWorkflowStyle *style) const;
     // Frees a named style (object styles go with their objects).
     void Delete(TWorkflowStyle *style);
+    // Puts the given styles (each listed once, all in the collection) in this
+    // order among the places they hold; the others keep theirs.
+    void Reorder(const std::vector<TWorkflowStyle *> &order);
 
 private:
     friend class TWorkflowStyle;

@@ -1,12 +1,7 @@
 #include "TWorkflowStyleManager.h"
 
 #include "AppError.h"
-#include "TWorkflow.h"
 #include "TWorkflowEngineCore.h"
-#include "TWorkflowGroup.h"
-#include "TWorkflowLayer.h"
-#include "TWorkflowLayerCollection.h"
-#include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "UserInteraction.h"
 #include "WmlDom.h"
@@ -15,13 +10,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
-#include <functional>
 
 QString TWorkflowStyleManager::TextureFileFilter()
 {
     return QStringLiteral("All(*.jpg;*.jpeg;*.png;*.bmp)|*.jpg;*.jpeg;*.png;*.bmp|Jpeg (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
                           "Png (*.png)|*.png|Bitmap (*.bmp)|*.bmp");
+}
+
+QString TWorkflowStyleManager::QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList groups;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // The description may carry its own copy of the patterns in parentheses;
+        // Qt reads the patterns from there, space-separated.
+        QString description = parts[i];
+        if (const qsizetype open = description.indexOf(QLatin1Char('(')); open >= 0)
+            description.truncate(open);
+        description = description.trimmed();
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        patterns.removeAll(QString());
+        if (patterns.isEmpty())
+            continue;
+        groups.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' '))));
+    }
+    return groups.join(QStringLiteral(";;"));
 }
 
 TWorkflowStyleManager::TWorkflowStyleManager(TWorkflowEngineCore *engine)
@@ -53,31 +70,25 @@ void TWorkflowStyleManager::DeleteStyle(TWorkflowStyle *style)
 {
     if (!style || m_styles->IndexOf(style) < 0)
         return;
-    // Nested workflows are visited too: a style left naming a freed parent would
-    // make its document unreadable.
-    if (m_engine && m_engine->RootWorkflow()) {
-        std::function<void(const TWorkflow *)> visitWorkflow;
-        std::function<void(TWorkflowObject *)> visit = [&](TWorkflowObject *object) {
-            if (auto *group = dynamic_cast<TWorkflowGroup *>(object)) {
-                for (const auto &child : group->Children())
-                    visit(child.get());
-                return;
-            }
-            if (object->Style()->ParentStyle() == style)
-                object->Style()->SetInheritName(QString());
-            if (auto *shape = dynamic_cast<TWorkflowShape *>(object); shape && shape->Subworkflow())
-                visitWorkflow(shape->Subworkflow());
-        };
-        visitWorkflow = [&](const TWorkflow *workflow) {
-            const TWorkflowLayerCollection *layers = workflow->Layers();
-            for (int i = 0; i < layers->Count(); ++i)
-                for (const auto &object : layers->Item(i)->Objects())
-                    visit(object.get());
-        };
-        visitWorkflow(m_engine->RootWorkflow());
-    }
+    detachHeirs(style);
     m_styles->Delete(style);
     repaint();
+}
+
+void TWorkflowStyleManager::detachHeirs(TWorkflowStyle *style)
+{
+    // Every style that inherits from it keeps its look: object styles at any depth,
+    // groups' styles and named styles alike (they all live in the collection). A
+    // style left naming a freed parent would make its document unreadable.
+    const QString name = style->Name();
+    std::vector<TWorkflowStyle *> heirs;
+    for (TWorkflowStyle *s : m_styles->Items())
+        if (s != style
+            && (s->ParentStyle() == style
+                || (!s->ParentStyle() && !name.isEmpty() && s->InheritName().compare(name, Qt::CaseInsensitive) == 0)))
+            heirs.push_back(s);
+    for (TWorkflowStyle *heir : heirs)
+        heir->DetachFromParent();
 }
 
 TTextureItem *TWorkflowStyleManager::Texture(int index) const
@@ -102,6 +113,14 @@ TTextureItem *TWorkflowStyleManager::AddTexture(const QString &chosenFile)
 
 void TWorkflowStyleManager::DeleteTexture(TTextureItem *texture)
 {
+    if (IndexOfTexture(texture) < 0)
+        return;
+    removeTexture(texture);
+    repaint();
+}
+
+void TWorkflowStyleManager::removeTexture(TTextureItem *texture)
+{
     const int index = IndexOfTexture(texture);
     if (index < 0)
         return;
@@ -112,7 +131,6 @@ void TWorkflowStyleManager::DeleteTexture(TTextureItem *texture)
             if (part->OwnKind() == fkTexture && part->Texture()->Texture == texture)
                 part->SetKind(fkSolid);
     m_textures.erase(m_textures.begin() + index);
-    repaint();
 }
 
 void TWorkflowStyleManager::ChangeTextureFile(TTextureItem *texture, const QString &chosenFile)
@@ -195,36 +213,53 @@ std::vector<TTextureItem *> TWorkflowStyleManager::MergeTexturesFromXml(const Wm
 
 void TWorkflowStyleManager::LoadTexturesFromXml(const WmlElement &root, TStyleMerge merge)
 {
-    if (const WmlElement textures = root.firstChild("textures")) {
-        const QList<WmlElement> items = textures.children("texture");
-        for (int i = 0; i < items.size(); ++i) {
-            const QString fileName = items[i].attribute("filename").value_or(QString());
-            if (i < TextureCount()) {
-                // A texture already there keeps its image when the document names the same file.
-                if (merge == smReplace)
-                    m_textures[size_t(i)]->SetFilename(fileName);
-                continue;
-            }
-            m_textures.push_back(std::make_unique<TTextureItem>(this));
-            m_textures.back()->SetFilename(fileName);
+    const WmlElement textures = root.firstChild("textures");
+    const QList<WmlElement> items = textures ? textures.children("texture") : QList<WmlElement>();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString fileName = items[i].attribute("filename").value_or(QString());
+        if (i < TextureCount()) {
+            // A texture already there keeps its image when the document names the same file.
+            if (merge != smKeepExisting && m_textures[size_t(i)]->Filename() != fileName)
+                m_textures[size_t(i)]->SetFilename(fileName);
+            continue;
         }
+        m_textures.push_back(std::make_unique<TTextureItem>(this));
+        m_textures.back()->SetFilename(fileName);
     }
+    // The document's textures are all the diagram has.
+    if (merge == smExact)
+        while (TextureCount() > items.size())
+            removeTexture(m_textures.back().get());
 }
 
 void TWorkflowStyleManager::LoadStylesFromXml(const WmlElement &root, TStyleMerge merge)
 {
     const WmlElement styles = root.firstChild("styles");
-    if (!styles)
-        return;
+    const QList<WmlElement> elements = styles ? styles.children("style") : QList<WmlElement>();
+    if (merge == smExact) {
+        // The document's named styles are all the diagram has; one it lacks goes,
+        // and what inherited from it keeps its look.
+        QSet<QString> names;
+        for (const WmlElement &e : elements)
+            names.insert(e.attribute("name").value_or(QString()).toCaseFolded());
+        std::vector<TWorkflowStyle *> stale;
+        for (TWorkflowStyle *style : m_styles->Items())
+            if (!style->Owner() && !style->Name().isEmpty() && !names.contains(style->Name().toCaseFolded()))
+                stale.push_back(style);
+        for (TWorkflowStyle *style : stale) {
+            detachHeirs(style);
+            m_styles->Delete(style);
+        }
+    }
     // All names exist before any style is read, so a style may inherit from one
     // listed after it.
     QList<std::pair<TWorkflowStyle *, WmlElement>> toRead;
-    for (const WmlElement &e : styles.children("style")) {
+    for (const WmlElement &e : elements) {
         const QString name = e.attribute("name").value_or(QString());
         if (name.trimmed().isEmpty())
             continue;
         if (TWorkflowStyle *existing = FindStyle(name)) {
-            if (merge == smReplace)
+            if (merge != smKeepExisting)
                 toRead.append({existing, e});
             continue;
         }
@@ -240,6 +275,15 @@ void TWorkflowStyleManager::LoadStylesFromXml(const WmlElement &root, TStyleMerg
             style->Part(TWStylePart(p))->SetInherit(false);
         style->LoadFromXml(e);
         style->SetName(name);
+    }
+    // The diagram lists its named styles as the document does, so it writes the
+    // same bytes again (a style undo brings back would otherwise come last).
+    if (merge == smExact) {
+        std::vector<TWorkflowStyle *> order;
+        for (const auto &[style, e] : std::as_const(toRead))
+            if (std::find(order.begin(), order.end(), style) == order.end())
+                order.push_back(style);
+        m_styles->Reorder(order);
     }
 }
 

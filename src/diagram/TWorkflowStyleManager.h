@@ -16,8 +16,12 @@ class WmlWriter;
 class TWorkflowStyleManager
 {
 public:
-    // The file-open filter of texture pictures.
+    // The file-open filter of texture pictures, in the platform's "|" form
+    // (description|patterns|description|patterns, patterns separated by ";").
     static QString TextureFileFilter();
+    // A "|" filter in the form Qt's file dialogs read: the same groups, each
+    // "Description (*.a *.b)", joined by ";;".
+    static QString QtFileFilter(const QString &filter);
 
     explicit TWorkflowStyleManager(TWorkflowEngineCore *engine = nullptr);
     ~TWorkflowStyleManager();
@@ -31,8 +35,8 @@ public:
     TWorkflowStyle *AddStyle(const QString &name);
     // Asks for a name through UserInteraction; none when cancelled or blank.
     TWorkflowStyle *AddStyleInteractive();
-    // Object styles of the root workflow that inherit from it lose their parent;
-    // then the style is freed.
+    // Every style inheriting from it (objects at any depth, groups, named styles)
+    // keeps the values it resolved to and stops inheriting; then the style is freed.
     void DeleteStyle(TWorkflowStyle *style);
 
     int TextureCount() const { return int(m_textures.size()); }
@@ -55,11 +59,16 @@ public:
     // them keeps the bytes it always had). Textures go first: fills refer to them
     // by index, and objects read after them may inherit from the styles.
     void SaveToXml(WmlWriter &w) const;
-    // How a read treats a named style the manager already has.
-    enum TStyleMerge { smReplace, smKeepExisting };
-    // Reads what SaveToXml wrote from a root element (a root without the elements
-    // changes nothing). The document's textures take the same indexes here; named
-    // styles it lacks are added. Raises AppError for an inheritance cycle.
+    // How a read treats what the manager already has. smReplace: a named style the
+    // manager has takes the document's definition, a texture at the same index the
+    // document's file. smKeepExisting (pasting): styles the manager has stay as they
+    // are. smExact (loading into the control, undo): as smReplace, and what the
+    // document lacks goes: named styles (what inherited from one keeps its look)
+    // and textures past the document's. Only smExact deletes anything.
+    enum TStyleMerge { smReplace, smKeepExisting, smExact };
+    // Reads what SaveToXml wrote from a root element. The document's textures take
+    // the same indexes here; named styles it lacks are added. Raises AppError for
+    // an inheritance cycle.
     void LoadFromXml(const WmlElement &root, TStyleMerge merge);
     void LoadTexturesFromXml(const WmlElement &root, TStyleMerge merge);
     void LoadStylesFromXml(const WmlElement &root, TStyleMerge merge);
@@ -76,6 +85,8 @@ public:
 
 private:
     void repaint() const;
+    void detachHeirs(TWorkflowStyle *style);
+    void removeTexture(TTextureItem *texture);
 
     TWorkflowEngineCore *m_engine;
     std::unique_ptr<TWorkflowStyleCollection> m_styles;

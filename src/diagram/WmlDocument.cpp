@@ -27,6 +27,11 @@ QString ClipboardDescription()
     return QStringLiteral("WML FORMAT");
 }
 
+QString NamedClipboardFormat()
+{
+    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(ClipboardDescription());
+}
+
 QByteArray SaveDocument(const TWorkflow &workflow)
 {
     // Documents of one diagram tend to keep their size; starting with room for the
@@ -60,8 +65,9 @@ QStringList LoadDocument(TWorkflow &workflow, const QByteArray &bytes, const QSt
     try {
         // Objects inherit from the named styles and fill with the textures, so those come first.
         if (TWorkflowEngineCore *engine = workflow.Engine())
-            engine->Styles()->LoadFromXml(root, styles == KeepNamedStyles ? TWorkflowStyleManager::smKeepExisting
-                                                                         : TWorkflowStyleManager::smReplace);
+            engine->Styles()->LoadFromXml(root, styles == KeepNamedStyles    ? TWorkflowStyleManager::smKeepExisting
+                                                : styles == ExactNamedStyles ? TWorkflowStyleManager::smExact
+                                                                             : TWorkflowStyleManager::smReplace);
         workflow.LoadFromXml(root, context);
     } catch (...) {
         // What was read stays; the workflow still needs a layer to work on.
@@ -90,18 +96,28 @@ QStringList LoadDocumentFromFile(TWorkflow &workflow, const QString &fileName)
 QMimeData *CreateMimeData(const TWorkflow &workflow)
 {
     auto *data = new QMimeData;
-    data->setData(MimeType(), SaveDocument(workflow));
+    SetPayload(*data, SaveDocument(workflow));
     return data;
+}
+
+void SetPayload(QMimeData &data, const QByteArray &document)
+{
+    data.setData(MimeType(), document);
+    data.setData(NamedClipboardFormat(), document);
 }
 
 bool HasDocument(const QMimeData *data)
 {
-    return data && data->hasFormat(MimeType());
+    return data && (data->hasFormat(MimeType()) || data->hasFormat(NamedClipboardFormat()));
 }
 
 QByteArray DocumentBytes(const QMimeData *data)
 {
-    return HasDocument(data) ? data->data(MimeType()) : QByteArray();
+    if (!data)
+        return QByteArray();
+    if (data->hasFormat(MimeType()))
+        return data->data(MimeType());
+    return data->hasFormat(NamedClipboardFormat()) ? data->data(NamedClipboardFormat()) : QByteArray();
 }
 
 } // namespace WmlDocument

@@ -43,3 +43,27 @@ void TWTextureProperty::SetHasTransform(bool value)
     else if (!value)
         m_transformation.reset();
 }
+
+void TWGradientProperty::AssignFrom(const TWGradientProperty &o)
+{
+    GradientStyle = o.GradientStyle;
+    WrapMode = o.WrapMode;
+    GammaCorrect = o.GammaCorrect;
+    GradientMode = o.GradientMode;
+    Colors = o.Colors;
+    Stops = o.Stops;
+    FocusX = o.FocusX;
+    FocusY = o.FocusY;
+    SetHasTransform(o.HasTransform());
+    if (o.HasTransform())
+        m_transformation->Items = o.m_transformation->Items;
+}
+
+void TWTextureProperty::AssignFrom(const TWTextureProperty &o)
+{
+    Texture = o.Texture;
+    WrapMode = o.WrapMode;
+    SetHasTransform(o.HasTransform());
+    if (o.HasTransform())
+        m_transformation->Items = o.m_transformation->Items;
+}

@@ -30,6 +30,13 @@ public:
     int HatchStyle = 0;
     TArgb ForeColor = 0xFFFFFFFF;
     TArgb BackColor = 0xFF000000;
+
+    void AssignFrom(const TWHatchProperty &o)
+    {
+        HatchStyle = o.HatchStyle;
+        ForeColor = o.ForeColor;
+        BackColor = o.BackColor;
+    }
 };
 
 enum TWGradientStyle { wgsLinear, wgsEllipse, wgsRectangle, wgsDiamond };
@@ -54,6 +61,8 @@ public:
 
     void AddStop(TArgb color, float offset, bool sort);
     void SortStops();
+    // Every value of another gradient, its transformation steps copied.
+    void AssignFrom(const TWGradientProperty &o);
 
 private:
     std::unique_ptr<TTransformationCollection> m_transformation;
@@ -70,6 +79,8 @@ public:
     bool HasTransform() const { return bool(m_transformation); }
     void SetHasTransform(bool value);
     TTransformationCollection *Transformation() const { return m_transformation.get(); }
+    // Every value of another texture fill (the same picture), its steps copied.
+    void AssignFrom(const TWTextureProperty &o);
 
 private:
     std::unique_ptr<TTransformationCollection> m_transformation;

@@ -26,7 +26,7 @@ bool writeInherited(WmlWriter &w, const TWStyle *part)
         w.AttributeAscii("inherited", "yes");
         return true;
     }
-    if (!part->Owner()->InheritName().isEmpty())
+    if (part->Owner()->ParentStyle())
         w.AttributeAscii("inherited", "no");
     return false;
 }
@@ -88,6 +88,20 @@ void TWFillStyleBase::SetKind(TFillKind kind)
     case fkTexture: m_texture = std::make_unique<TWTextureProperty>(this); break;
     default: break;
     }
+}
+
+void TWFillStyleBase::assignFill(const TWFillStyleBase &source)
+{
+    if (&source == this)
+        return;
+    SetKind(source.m_kind);
+    m_color = source.m_color;
+    if (source.m_hatch)
+        m_hatch->AssignFrom(*source.m_hatch);
+    if (source.m_gradient)
+        m_gradient->AssignFrom(*source.m_gradient);
+    if (source.m_texture)
+        m_texture->AssignFrom(*source.m_texture);
 }
 
 void TWFillStyleBase::saveFill(WmlWriter &w) const
@@ -229,6 +243,12 @@ void TWFillStyle::LoadFromXml(const WmlElement &parent)
         loadFill(e);
 }
 
+void TWFillStyle::AssignValues(const TWStyle &source)
+{
+    if (const auto *fill = dynamic_cast<const TWFillStyle *>(&source))
+        assignFill(*fill);
+}
+
 // TWLineStyle
 
 int TWLineStyle::HalfWidth(double zoom) const
@@ -270,6 +290,21 @@ void TWLineStyle::LoadFromXml(const WmlElement &parent)
     Wml::ReadFloat(e, "width", m_width); // kept as stored, below 0.5 too
 }
 
+void TWLineStyle::AssignValues(const TWStyle &source)
+{
+    const auto *line = dynamic_cast<const TWLineStyle *>(&source);
+    if (!line || line == this)
+        return;
+    assignFill(*line);
+    m_startCap = line->m_startCap;
+    m_endCap = line->m_endCap;
+    m_dashCap = line->m_dashCap;
+    m_lineJoin = line->m_lineJoin;
+    m_alignment = line->m_alignment;
+    m_dashStyle = line->m_dashStyle;
+    m_width = line->m_width;
+}
+
 // TWShadowStyle
 
 void TWShadowStyle::SaveToXml(WmlWriter &w) const
@@ -293,6 +328,17 @@ void TWShadowStyle::LoadFromXml(const WmlElement &parent)
     Wml::ReadInt(e, "xoffset", m_offsetX);
     Wml::ReadInt(e, "yoffset", m_offsetY);
     Wml::ReadBool(e, "visible", m_visible);
+}
+
+void TWShadowStyle::AssignValues(const TWStyle &source)
+{
+    const auto *shadow = dynamic_cast<const TWShadowStyle *>(&source);
+    if (!shadow || shadow == this)
+        return;
+    assignFill(*shadow);
+    m_offsetX = shadow->m_offsetX;
+    m_offsetY = shadow->m_offsetY;
+    m_visible = shadow->m_visible;
 }
 
 // TWFontStyle
@@ -394,6 +440,21 @@ void TWFontStyle::LoadFromXml(const WmlElement &parent)
     Wml::ReadBool(e, "showbg", m_hasBackground);
 }
 
+void TWFontStyle::AssignValues(const TWStyle &source)
+{
+    const auto *font = dynamic_cast<const TWFontStyle *>(&source);
+    if (!font || font == this)
+        return;
+    m_fontName = font->m_fontName;
+    m_size = font->m_size;
+    m_style = font->m_style;
+    m_color = font->m_color;
+    m_orientation = font->m_orientation;
+    m_charSpacing = font->m_charSpacing;
+    m_background = font->m_background;
+    m_hasBackground = font->m_hasBackground;
+}
+
 // TWParagraphStyle
 
 int TWParagraphStyle::TextFlags() const
@@ -468,4 +529,17 @@ void TWParagraphStyle::LoadFromXml(const WmlElement &parent)
         Wml::ReadBool(s, "path", m_ellipsis.Path);
         Wml::ReadBool(s, "end", m_ellipsis.End);
     }
+}
+
+void TWParagraphStyle::AssignValues(const TWStyle &source)
+{
+    const auto *paragraph = dynamic_cast<const TWParagraphStyle *>(&source);
+    if (!paragraph || paragraph == this)
+        return;
+    m_margins = paragraph->m_margins;
+    m_wrap = paragraph->m_wrap;
+    m_singleLine = paragraph->m_singleLine;
+    m_valign = paragraph->m_valign;
+    m_halign = paragraph->m_halign;
+    m_ellipsis = paragraph->m_ellipsis;
 }

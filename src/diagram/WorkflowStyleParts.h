@@ -37,6 +37,12 @@ public:
     virtual void SaveToXml(WmlWriter &w) const = 0;
     virtual void LoadFromXml(const WmlElement &parent) = 0;
     TWStyle *AsStyle() { return this; }
+    // Takes the own values of a part of the same kind (the Inherit flag stays);
+    // a part of another kind changes nothing. Pass a resolved part to copy what
+    // takes effect.
+    virtual void AssignValues(const TWStyle &source) = 0;
+    // The part whose own values take effect (this one unless it inherits).
+    const TWStyle *ResolvedPart() const { return ResolveBase(); }
 
 protected:
     // The part whose own values take effect.
@@ -79,6 +85,8 @@ public:
 protected:
     void saveFill(WmlWriter &w) const;
     void loadFill(const WmlElement &e);
+    // Kind, colour and the kind's sub-property of another fill-bearing part.
+    void assignFill(const TWFillStyleBase &source);
 
 private:
     TFillKind m_kind = fkSolid;
@@ -95,6 +103,7 @@ public:
     const TWFillStyle *Resolve() const { return static_cast<const TWFillStyle *>(ResolveBase()); }
     void SaveToXml(WmlWriter &w) const override;
     void LoadFromXml(const WmlElement &parent) override;
+    void AssignValues(const TWStyle &source) override;
 };
 
 class TWLineStyle : public TWFillStyleBase
@@ -125,6 +134,7 @@ public:
 
     void SaveToXml(WmlWriter &w) const override;
     void LoadFromXml(const WmlElement &parent) override;
+    void AssignValues(const TWStyle &source) override;
 
 private:
     int m_startCap = 0, m_endCap = 0, m_dashCap = 0, m_lineJoin = 0, m_alignment = 0, m_dashStyle = 0;
@@ -146,6 +156,7 @@ public:
 
     void SaveToXml(WmlWriter &w) const override;
     void LoadFromXml(const WmlElement &parent) override;
+    void AssignValues(const TWStyle &source) override;
 
 private:
     int m_offsetX = 4, m_offsetY = 4;
@@ -186,6 +197,7 @@ public:
 
     void SaveToXml(WmlWriter &w) const override;
     void LoadFromXml(const WmlElement &parent) override;
+    void AssignValues(const TWStyle &source) override;
 
 private:
     QString m_fontName;
@@ -237,6 +249,7 @@ public:
 
     void SaveToXml(WmlWriter &w) const override;
     void LoadFromXml(const WmlElement &parent) override;
+    void AssignValues(const TWStyle &source) override;
 
 private:
     TWMargins m_margins;

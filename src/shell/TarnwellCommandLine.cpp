@@ -50,6 +50,30 @@ QString checkPath(const QString &value, const QString &what)
     return QString();
 }
 
+// "--export-diagram ROOT ITEM OUT": the option's value and two more arguments.
+TarnwellCommandLine parseExportDiagram(const QStringList &roots, const QStringList &rest, bool otherForm)
+{
+    if (otherForm)
+        return invalid(QStringLiteral("--export-diagram goes alone, without --check, --publish, --profile or --verbose"));
+    if (roots.size() != 1)
+        return invalid(QStringLiteral("--export-diagram takes one project root"));
+    if (const QString problem = checkPath(roots.first(), QStringLiteral("--export-diagram")); !problem.isEmpty())
+        return invalid(problem);
+    if (rest.size() != 2)
+        return invalid(QStringLiteral("--export-diagram takes a project root, a procedure or package (title or uid) and "
+                                      "the picture file: --export-diagram ROOT ITEM OUT"));
+    if (rest.at(0).trimmed().isEmpty())
+        return invalid(QStringLiteral("--export-diagram needs a procedure or package title or uid"));
+    if (rest.at(1).isEmpty())
+        return invalid(QStringLiteral("--export-diagram needs a picture file; an empty path is not one"));
+    TarnwellCommandLine c;
+    c.mode = TarnwellCommandLine::ExportDiagram;
+    c.projectRoot = roots.first();
+    c.diagramItem = rest.at(0);
+    c.pictureFile = rest.at(1);
+    return c;
+}
+
 } // namespace
 
 TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
@@ -72,6 +96,8 @@ TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
     parser.addOption(publishOption);
     const QCommandLineOption profileOption(QStringLiteral("profile"), QString(), QStringLiteral("NAME"));
     parser.addOption(profileOption);
+    const QCommandLineOption exportOption(QStringLiteral("export-diagram"), QString(), QStringLiteral("ROOT"));
+    parser.addOption(exportOption);
     const QCommandLineOption verboseOption(QStringLiteral("verbose"));
     parser.addOption(verboseOption);
     parser.addPositionalArgument(QStringLiteral("PROJECT_ROOT"), QString());
@@ -94,6 +120,10 @@ TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(checkOption) && parser.isSet(publishOption))
         return invalid(QStringLiteral("--check and --publish cannot be given together"));
+    if (parser.isSet(exportOption))
+        return parseExportDiagram(parser.values(exportOption), positional,
+                                  parser.isSet(checkOption) || parser.isSet(publishOption) || parser.isSet(profileOption)
+                                      || verbose);
     if (parser.isSet(profileOption) && !parser.isSet(publishOption))
         return invalid(QStringLiteral("--profile goes with --publish"));
     if (verbose && !parser.isSet(checkOption))
@@ -161,6 +191,16 @@ QString TarnwellCommandLine::helpText()
         "                            on standard error. Exit status 0: published; 1:\n"
         "                            publishing failed (files written so far stay); 2: no\n"
         "                            project there, no such profile or a wrong command line.\n"
+        "  tarnwell --export-diagram ROOT ITEM OUT\n"
+        "                            Draw the diagram of the procedure or package ITEM\n"
+        "                            (its title or uid) of the project in ROOT to OUT, as\n"
+        "                            PNG, SVG or PDF by OUT's extension, as the diagram\n"
+        "                            page shows it at 100 %: the whole page, visible layers\n"
+        "                            only, no grid or selection. Writes nothing else. Exit\n"
+        "                            status 0: written; 1: the diagram cannot be read or\n"
+        "                            OUT cannot be written; 2: no project there, no such\n"
+        "                            item, an unknown extension, OUT in the project's .tws\n"
+        "                            folder or a wrong command line.\n"
         "  tarnwell --help           Show this help (also -h).\n"
         "  tarnwell --version        Show the program's name and version (also -v).\n"
         "\n"

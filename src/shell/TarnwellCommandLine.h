@@ -10,7 +10,7 @@
 class TarnwellCommandLine
 {
 public:
-    enum Mode { OpenWindow, Check, Publish, ShowHelp, ShowVersion, Invalid };
+    enum Mode { OpenWindow, Check, Publish, ExportDiagram, ShowHelp, ShowVersion, Invalid };
 
     // arguments as in QCoreApplication::arguments(): the program first.
     static TarnwellCommandLine parse(const QStringList &arguments);
@@ -29,6 +29,9 @@ public:
     bool verbose = false;
     // With Publish: the profile to publish (empty: the active one).
     QString profile;
+    // With ExportDiagram: the procedure or package (title or uid) and the picture file.
+    QString diagramItem;
+    QString pictureFile;
     // Why the arguments were refused (mode Invalid).
     QString error;
 };

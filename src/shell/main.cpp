@@ -1,4 +1,5 @@
 #include "AppFolders.h"
+#include "ExportDiagramCommand.h"
 #include "PathUtils.h"
 #include "RegisterEditorPages.h"
 #include "ItemPropertyDialogs.h"
@@ -49,6 +50,19 @@ static int runPublish(int argc, char **argv, const QString &root, const QString 
     return RunPublishCommand(root, profile, err);
 }
 
+// "tarnwell --export-diagram ROOT ITEM OUT": a diagram to a picture without a
+// window; like publishing it needs fonts, not a display.
+static int runExportDiagram(int argc, char **argv, const TarnwellCommandLine &commandLine)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TarnwellCommandLine::applyApplicationNames();
+    AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
+    QTextStream err(stderr);
+    return RunExportDiagramCommand(commandLine.projectRoot, commandLine.diagramItem, commandLine.pictureFile, err);
+}
+
 int main(int argc, char **argv)
 {
     // The forms that need no window are told apart before anything needs a display.
@@ -74,6 +88,8 @@ int main(int argc, char **argv)
         return runCheck(argc, argv, commandLine.projectRoot, commandLine.verbose);
     case TarnwellCommandLine::Publish:
         return runPublish(argc, argv, commandLine.projectRoot, commandLine.profile);
+    case TarnwellCommandLine::ExportDiagram:
+        return runExportDiagram(argc, argv, commandLine);
     case TarnwellCommandLine::OpenWindow:
         break;
     }

@@ -10,6 +10,7 @@
 #include "TWorkflowOptions.h"
 #include "WmlDocument.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace DiagramFixtures;
@@ -48,6 +49,8 @@ private slots:
     void zOrderAndGrouping();
     void deleteKeepsProtectedAndEmptiesGroups();
     void copyPasteRenewsIds();
+    void copiesRenewIdsAtAnyDepth_data();
+    void copiesRenewIdsAtAnyDepth();
 };
 
 void TestDiagramSearch::findTextWalksAndWraps()
@@ -228,6 +231,71 @@ void TestDiagramSearch::copyPasteRenewsIds()
     QVERIFY(core.UndoRedo()->Undo());
     QCOMPARE(firstLayer(core)->Objects().size(), size_t(1));
     QVERIFY_THROWS_EXCEPTION(AppError, TWorkflowCommands::Paste(core, "<notwml/>", 0));
+}
+
+namespace {
+// The Ids of an object and of everything inside it: group members, and the
+// layers and objects of nested workflows.
+void collectIds(const TWorkflowObject *object, QList<QUuid> &ids)
+{
+    ids.append(object->Id());
+    if (const auto *group = dynamic_cast<const TWorkflowGroup *>(object))
+        for (const auto &child : group->Children())
+            collectIds(child.get(), ids);
+    if (const auto *shape = dynamic_cast<const TWorkflowShape *>(object); shape && shape->Subworkflow())
+        for (int i = 0; i < shape->Subworkflow()->Layers()->Count(); ++i) {
+            const TWorkflowLayer *layer = shape->Subworkflow()->Layers()->Item(i);
+            ids.append(layer->Id());
+            for (const auto &child : layer->Objects())
+                collectIds(child.get(), ids);
+        }
+}
+} // namespace
+
+void TestDiagramSearch::copiesRenewIdsAtAnyDepth_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("duplicate") << false;
+    QTest::newRow("paste") << true;
+}
+
+void TestDiagramSearch::copiesRenewIdsAtAnyDepth()
+{
+    QFETCH(bool, paste);
+    TWorkflowEngineCore core;
+    TWorkflowLayer *layer = firstLayer(core);
+    // A shape holding a workflow with a second layer, a group and a shape that
+    // holds a workflow of its own.
+    auto *outer = addRect(layer, 10, 10, 30, 20, QStringLiteral("outer"));
+    outer->SetHasSubworkflow(true);
+    TWorkflow *sub = outer->Subworkflow();
+    sub->Layers()->AddLayer();
+    TWorkflowGroup *group = addGroup(sub->Layers()->Item(0));
+    addRect(group, 0, 0, 5, 5);
+    addRect(group, 10, 0, 5, 5);
+    auto *inner = addRect(sub->Layers()->Item(1), 20, 20, 10, 10, QStringLiteral("inner"));
+    inner->SetHasSubworkflow(true);
+    addRect(inner->Subworkflow()->Layers()->Item(0), 1, 1, 4, 4, QStringLiteral("deepest"));
+    QList<QUuid> original;
+    collectIds(outer, original);
+    QCOMPARE(original.size(), 9);
+
+    core.Selection()->Add(outer);
+    if (paste)
+        QCOMPARE(TWorkflowCommands::Paste(core, TWorkflowCommands::CopySelection(core), 10), 1);
+    else
+        QVERIFY(TWorkflowCommands::Duplicate(core));
+    QCOMPARE(layer->Objects().size(), size_t(2));
+    QList<QUuid> copied;
+    collectIds(layer->Objects().back().get(), copied);
+    QCOMPARE(copied.size(), original.size());
+    // No Id of the copy is the original's, and none repeats.
+    for (const QUuid &id : std::as_const(copied))
+        QVERIFY2(!original.contains(id), qPrintable(id.toString()));
+    QCOMPARE(QSet<QUuid>(copied.begin(), copied.end()).size(), copied.size());
+    // The copy's nested active layers are its own.
+    auto *copy = static_cast<TWorkflowShape *>(layer->Objects().back().get());
+    QCOMPARE(copy->Subworkflow()->ActiveLayer()->Workflow(), copy->Subworkflow());
 }
 
 QTEST_MAIN(TestDiagramSearch)

@@ -5,6 +5,7 @@
 #include "TWorkflowOptions.h"
 #include "TWorkflowRenderer.h"
 #include "TWorkflowStyleManager.h"
+#include "WmlDocument.h"
 #include "WorkflowBrushes.h"
 
 #include <QLinearGradient>
@@ -191,23 +192,47 @@ void tst_DiagramStyles::deleteStyle()
     TWorkflowEngineCore engine(&host);
     TWorkflowStyleManager *manager = engine.Styles();
     TWorkflowStyle *base = manager->AddStyle(QStringLiteral("Base"));
+    base->Fill()->SetColor(0xFFFF0000);
+    base->Line()->SetWidth(3);
+    base->Font()->SetSize(21);
     TWorkflowStyle *derived = manager->AddStyle(QStringLiteral("Derived"));
     derived->SetInheritName(QStringLiteral("Base"));
+    derived->Line()->SetInherit(false);
+    derived->Line()->SetWidth(2);
+    TWorkflowStyle *grandChild = manager->AddStyle(QStringLiteral("Grandchild"));
+    grandChild->SetInheritName(QStringLiteral("Derived"));
     TWorkflowGroup *group = addGroup(firstLayer(engine));
     TWorkflowRectangle *inGroup = addRect(group, 0, 0, 10, 10);
     TWorkflowRectangle *top = addRect(firstLayer(engine), 0, 0, 10, 10);
-    inGroup->Style()->SetInheritName(QStringLiteral("Base"));
-    top->Style()->SetInheritName(QStringLiteral("Base"));
+    top->SetHasSubworkflow(true);
+    TWorkflowRectangle *nested = addRect(top->Subworkflow()->Layers()->Item(0), 0, 0, 10, 10);
+    const QList<TWorkflowStyle *> heirs{derived, group->Style(), inGroup->Style(), top->Style(), nested->Style()};
+    for (TWorkflowStyle *heir : heirs.mid(1))
+        heir->SetInheritName(QStringLiteral("Base"));
 
     manager->DeleteStyle(base);
     QVERIFY(!manager->FindStyle(QStringLiteral("Base")));
-    QCOMPARE(inGroup->Style()->InheritName(), QString());
-    QCOMPARE(top->Style()->InheritName(), QString());
-    // A named style keeps the name but no longer reaches the freed style.
-    QCOMPARE(derived->InheritName(), QStringLiteral("Base"));
-    QVERIFY(!derived->ParentStyle());
-    QCOMPARE(derived->Line()->Width(), 1.0);
     QCOMPARE(host.repaints, 1);
+    // Every style that inherited keeps the look it had and no longer names the
+    // freed style: named styles, groups' styles and objects at any depth.
+    for (TWorkflowStyle *heir : heirs) {
+        QCOMPARE(heir->InheritName(), QString());
+        QVERIFY(!heir->ParentStyle());
+        QCOMPARE(heir->Fill()->Color(), TArgb(0xFFFF0000));
+        QCOMPARE(heir->Font()->Size(), 21);
+        QVERIFY(!heir->Fill()->Inherit());
+    }
+    QCOMPARE(derived->Line()->Width(), 2.0);
+    QCOMPARE(top->Style()->Line()->Width(), 3.0);
+    // A style inheriting from an heir keeps its link and what it showed.
+    QCOMPARE(grandChild->ParentStyle(), derived);
+    QCOMPARE(grandChild->Fill()->Color(), TArgb(0xFFFF0000));
+
+    // The diagram written now reads back whole, to the same bytes.
+    const QByteArray bytes = WmlDocument::SaveDocument(*engine.RootWorkflow());
+    TWorkflowEngineCore copy;
+    WmlDocument::LoadDocument(*copy.RootWorkflow(), bytes);
+    QCOMPARE(WmlDocument::SaveDocument(*copy.RootWorkflow()), bytes);
 }
 
 void tst_DiagramStyles::textures()

@@ -1,8 +1,11 @@
+#include "AppError.h"
 #include "DiagramFixtures.h"
 #include "RecordingEngineHost.h"
 #include "TSelection.h"
 #include "TUndoRedoClass.h"
 #include "TWorkflowOptions.h"
+#include "TWorkflowStyleCommands.h"
+#include "TWorkflowStyleManager.h"
 #include "WmlDocument.h"
 #include "WmlValues.h"
 
@@ -23,6 +26,8 @@ private slots:
     void newStepClearsRedo();
     void severalStepsBackAndForth();
     void switchingWorkflowClearsHistory();
+    void styleEditsAreSteps_data();
+    void styleEditsAreSteps();
 };
 
 void tst_DiagramUndo::stepNames()
@@ -201,6 +206,117 @@ void tst_DiagramUndo::switchingWorkflowClearsHistory()
     QVERIFY(engine.UndoRedo()->Undo());
     QVERIFY(shape->Subworkflow()->Layers()->Item(0)->Objects().empty());
     QCOMPARE(firstLayer(engine)->Objects().size(), size_t(1));
+}
+
+void tst_DiagramUndo::styleEditsAreSteps_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("stepName");
+    QTest::newRow("fill of the selection") << "fill" << "Set Fill";
+    QTest::newRow("line colour") << "line colour" << "Set Line";
+    QTest::newRow("font") << "font" << "Set Font";
+    QTest::newRow("paragraph part") << "paragraph" << "Set Paragraph";
+    QTest::newRow("named style applied") << "apply" << "Apply Style";
+    QTest::newRow("style added") << "add style" << "Add Style";
+    QTest::newRow("style deleted") << "delete style" << "Delete Style";
+    QTest::newRow("style edited") << "edit style" << "Edit Style";
+    QTest::newRow("texture added") << "add texture" << "Add Texture";
+    QTest::newRow("texture deleted") << "delete texture" << "Delete Texture";
+    QTest::newRow("texture changed") << "change texture" << "Change Texture";
+}
+
+void tst_DiagramUndo::styleEditsAreSteps()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, stepName);
+    RecordingEngineHost host;
+    TWorkflowEngineCore engine(&host);
+    TWorkflowStyleManager *styles = engine.Styles();
+    TWorkflowStyle *base = styles->AddStyle(QStringLiteral("Base"));
+    base->Fill()->SetColor(0xFFFF0000);
+    styles->AddStyle(QStringLiteral("Accent"))->Fill()->SetColor(0xFF00FF00);
+    TTextureItem *texture = styles->AddTexture(QStringLiteral("paper.png"));
+    base->Line()->SetKind(fkTexture);
+    base->Line()->Texture()->Texture = texture;
+    TWorkflowGroup *group = addGroup(firstLayer(engine));
+    auto *a = addRect(group, 0, 0, 10, 10);
+    auto *b = addRect(group, 20, 0, 10, 10);
+    a->Style()->SetInheritName(QStringLiteral("Base"));
+    auto *c = addRect(firstLayer(engine), 40, 0, 10, 10);
+    engine.Selection()->Add(group);
+    engine.Selection()->Add(c);
+    const QByteArray before = WmlDocument::SaveDocument(*engine.RootWorkflow());
+
+    using namespace TWorkflowStyleCommands;
+    TWorkflowStyle values(nullptr, nullptr);
+    values.Paragraph()->SetHAlign(wphRight);
+    values.Fill()->SetColor(0xFF0000FF);
+    bool done = false;
+    if (command == QLatin1String("fill")) {
+        done = ApplyPart(engine, spFill, *values.Fill());
+        // A group paints nothing: its members took the fill; the inheriting member stops inheriting it.
+        QCOMPARE(a->Style()->Fill()->Color(), TArgb(0xFF0000FF));
+        QVERIFY(!a->Style()->Fill()->Inherit());
+        QVERIFY(a->Style()->Line()->Inherit());
+        QCOMPARE(b->Style()->Fill()->Color(), TArgb(0xFF0000FF));
+        QCOMPARE(group->Style()->Fill()->OwnColor(), TArgb(0xFFFFFFFF));
+    } else if (command == QLatin1String("line colour")) {
+        done = ApplyLineColor(engine, 0x80102030);
+        QCOMPARE(c->Style()->Line()->Color(), TArgb(0x80102030));
+        QCOMPARE(a->Style()->Line()->Kind(), fkSolid);
+    } else if (command == QLatin1String("font")) {
+        done = ApplyFont(engine, QStringLiteral("DejaVu Serif"), 14);
+        QCOMPARE(b->Style()->Font()->FontName(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(c->Style()->Font()->Size(), 14);
+    } else if (command == QLatin1String("paragraph")) {
+        done = ApplyPart(engine, spParagraph, *values.Paragraph());
+        QCOMPARE(c->Style()->Paragraph()->HAlign(), wphRight);
+    } else if (command == QLatin1String("apply")) {
+        done = ApplyNamedStyle(engine, c, QStringLiteral("Accent"));
+        QCOMPARE(c->Style()->Fill()->Color(), TArgb(0xFF00FF00));
+    } else if (command == QLatin1String("add style")) {
+        done = AddStyle(engine, QStringLiteral("Fresh")) != nullptr;
+        QVERIFY_THROWS_EXCEPTION(AppError, AddStyle(engine, QStringLiteral("fresh")));
+    } else if (command == QLatin1String("delete style")) {
+        done = DeleteStyle(engine, QStringLiteral("Base"));
+        QCOMPARE(a->Style()->Fill()->Color(), TArgb(0xFFFF0000));
+    } else if (command == QLatin1String("edit style")) {
+        TStyleEdit edit;
+        edit.ParentName = QStringLiteral("Accent");
+        edit.Inherit = {false, true, true, true, true};
+        edit.Values = &values;
+        done = EditStyle(engine, QStringLiteral("Base"), edit);
+        QCOMPARE(base->ParentStyle(), styles->FindStyle(QStringLiteral("Accent")));
+        QCOMPARE(a->Style()->Fill()->Color(), TArgb(0xFF0000FF));
+        // A cycle is refused before anything is recorded.
+        edit.ParentName = QStringLiteral("Base");
+        QVERIFY_THROWS_EXCEPTION(AppError, EditStyle(engine, QStringLiteral("Accent"), edit));
+    } else if (command == QLatin1String("add texture")) {
+        done = AddTexture(engine, QStringLiteral("stone.png")) != nullptr;
+        QCOMPARE(styles->TextureCount(), 2);
+    } else if (command == QLatin1String("delete texture")) {
+        done = DeleteTexture(engine, 0);
+        QCOMPARE(base->Line()->OwnKind(), fkSolid);
+    } else if (command == QLatin1String("change texture")) {
+        done = ChangeTextureFile(engine, 0, QStringLiteral("linen.png"));
+        QCOMPARE(texture->Filename(), QStringLiteral("linen.png"));
+    }
+    QVERIFY(done);
+    TUndoRedoClass *undo = engine.UndoRedo();
+    QCOMPARE(undo->UndoList().size(), 1);
+    QCOMPARE(undo->UndoName(), stepName);
+    QCOMPARE(host.stepsFinished, 1);
+    const QByteArray after = WmlDocument::SaveDocument(*engine.RootWorkflow());
+    QVERIFY(after != before);
+
+    QVERIFY(undo->Undo());
+    QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), before);
+    // A style that survives the step is the same object, so links to it hold.
+    if (command != QLatin1String("delete style"))
+        QCOMPARE(styles->FindStyle(QStringLiteral("Base")), base);
+    QVERIFY(!styles->FindStyle(QStringLiteral("Fresh")));
+    QVERIFY(undo->Redo());
+    QCOMPARE(WmlDocument::SaveDocument(*engine.RootWorkflow()), after);
 }
 
 QTEST_GUILESS_MAIN(tst_DiagramUndo)

@@ -4,6 +4,7 @@
 #include "TUndoRedoClass.h"
 #include "TWorkflowCommands.h"
 #include "TWorkflowStyleManager.h"
+#include "TWorkflowStyleCommands.h"
 #include "WmlDocument.h"
 #include "WmlValues.h"
 
@@ -164,11 +165,12 @@ private slots:
     void olderDocumentWithoutManagerElements();
     void namedStyleErrors_data();
     void namedStyleErrors();
+    void danglingInheritNameNamesTheObject();
     void hostileTexturePictures_data();
     void hostileTexturePictures();
     void pasteCarriesNamedStyle_data();
     void pasteCarriesNamedStyle();
-    void undoKeepsNamedStyleEdits();
+    void undoRestoresNamedStyles();
     void pasteMapsTextures();
 };
 
@@ -473,7 +475,10 @@ void tst_Wml::errorKeepsWhatWasRead()
         WmlDocument::LoadDocument(*engine.RootWorkflow(), doc);
         QFAIL("a missing parent style was accepted");
     } catch (const AppError &e) {
-        QCOMPARE(e.message(), QStringLiteral("Please assign a parent style for inheritance first."));
+        // The documented message first, then where (danglingInheritNameNamesTheObject).
+        QVERIFY2(e.message().startsWith(QStringLiteral("Please assign a parent style for inheritance first. It concerns "
+                                                       "the style of the object {")),
+                 qPrintable(e.message()));
     }
     QCOMPARE(firstLayer(engine)->Objects().size(), size_t(1));
     QCOMPARE(engine.RootWorkflow()->ActiveLayer(), firstLayer(engine));
@@ -598,6 +603,13 @@ void tst_Wml::fileAndClipboard()
     QVERIFY(WmlDocument::HasDocument(data.get()));
     QCOMPARE(WmlDocument::DocumentBytes(data.get()), WmlDocument::SaveDocument(*engine.RootWorkflow()));
     QCOMPARE(WmlDocument::ClipboardDescription(), QStringLiteral("WML FORMAT"));
+    // The payload also travels under a format named "WML FORMAT", and a clipboard
+    // offering only that one still pastes.
+    QVERIFY(data->formats().contains(QStringLiteral("application/x-qt-windows-mime;value=\"WML FORMAT\"")));
+    QMimeData named;
+    named.setData(QStringLiteral("application/x-qt-windows-mime;value=\"WML FORMAT\""), "<wml/>");
+    QVERIFY(WmlDocument::HasDocument(&named));
+    QCOMPARE(WmlDocument::DocumentBytes(&named), QByteArray("<wml/>"));
     QMimeData text;
     text.setText(QStringLiteral("x"));
     QVERIFY(!WmlDocument::HasDocument(&text));
@@ -734,12 +746,17 @@ void tst_Wml::namedStyleErrors_data()
 {
     QTest::addColumn<QByteArray>("styles");
     QTest::addColumn<QString>("message");
+    const QString cycle = QStringLiteral("A style cannot inherit from itself.");
+    const QString noParent = QStringLiteral("Please assign a parent style for inheritance first.");
     QTest::newRow("cycle") << QByteArray("<style name=\"A\" inherit=\"B\"/><style name=\"B\" inherit=\"A\"/>")
-                           << QStringLiteral("A style cannot inherit from itself.");
+                           << cycle + QStringLiteral(" It concerns the style \"B\".");
     QTest::newRow("self") << QByteArray("<style name=\"A\" inherit=\"a\"/>")
-                          << QStringLiteral("A style cannot inherit from itself.");
-    QTest::newRow("unknown parent") << QByteArray("<style name=\"A\" inherit=\"Nope\"/>")
-                                    << QStringLiteral("Please assign a parent style for inheritance first.");
+                          << cycle + QStringLiteral(" It concerns the style \"A\".");
+    // The documented message, and which style it is about: the rest of the diagram
+    // is not read, so the user must learn where to look.
+    QTest::newRow("unknown parent")
+        << QByteArray("<style name=\"A\" inherit=\"Nope\"/>")
+        << noParent + QStringLiteral(" It concerns the style \"A\". It inherits from \"Nope\", which the diagram does not hold.");
 }
 
 void tst_Wml::namedStyleErrors()
@@ -760,6 +777,23 @@ void tst_Wml::namedStyleErrors()
     // Whatever chain was built can be resolved without looping.
     for (TWorkflowStyle *style : engine.Styles()->Styles()->Items())
         QVERIFY(style->Fill()->Resolve());
+}
+
+void tst_Wml::danglingInheritNameNamesTheObject()
+{
+    // A shape inheriting from a style the document does not hold: the message
+    // names the shape, so the user can find it in the file.
+    TWorkflowEngineCore engine;
+    const QByteArray doc = oneObject("<object class=\"TWorkflowRectangle\" id=\"{0000000A-0000-4000-8000-000000000001}\">"
+                                     "<head><name>Build</name></head><style inherit=\"Gone\"/></object>");
+    try {
+        WmlDocument::LoadDocument(*engine.RootWorkflow(), doc);
+        QFAIL("a dangling inherit name was accepted");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Please assign a parent style for inheritance first. It concerns the style of "
+                                             "\"Build\" {0000000A-0000-4000-8000-000000000001}. It inherits from "
+                                             "\"Gone\", which the diagram does not hold."));
+    }
 }
 
 void tst_Wml::hostileTexturePictures_data()
@@ -838,18 +872,26 @@ void tst_Wml::pasteCarriesNamedStyle()
     QCOMPARE(onlyObject(reread)->Style()->Line()->Width(), expectedWidth);
 }
 
-void tst_Wml::undoKeepsNamedStyleEdits()
+void tst_Wml::undoRestoresNamedStyles()
 {
+    // Named styles are part of each step: undo brings back the style as the step
+    // found it, and the same style object, so every link to it holds.
     TWorkflowEngineCore engine;
     TWorkflowStyle *base = engine.Styles()->AddStyle(QStringLiteral("Base"));
     TWorkflowRectangle *shape = addRect(firstLayer(engine), 0, 0, 20, 20);
     shape->Style()->SetInheritName(QStringLiteral("Base"));
     engine.Selection()->Add(shape);
     QVERIFY(TWorkflowCommands::DeleteSelection(engine));
-    base->Line()->SetWidth(5);
+    TWorkflowStyle values(nullptr, nullptr);
+    values.Line()->SetWidth(5);
+    TWorkflowStyleCommands::TStyleEdit edit;
+    edit.Values = &values;
+    QVERIFY(TWorkflowStyleCommands::EditStyle(engine, QStringLiteral("Base"), edit));
+    QCOMPARE(base->Line()->Width(), 5.0);
     QVERIFY(engine.UndoRedo()->Undo());
     QCOMPARE(engine.Styles()->FindStyle(QStringLiteral("Base")), base);
-    QCOMPARE(base->Line()->Width(), 5.0);
+    QCOMPARE(base->Line()->Width(), 1.0);
+    QVERIFY(engine.UndoRedo()->Undo());
     QCOMPARE(onlyObject(engine)->Style()->ParentStyle(), base);
 }
 

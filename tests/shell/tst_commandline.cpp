@@ -57,6 +57,18 @@ void TestCommandLine::parse_data()
     QTest::newRow("version") << QStringList{"--version"} << int(C::ShowVersion) << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << int(C::Invalid) << "frobnicate";
     QTest::newRow("a dash folder after --") << QStringList{"--", "--help"} << int(C::OpenWindow) << "--help";
+    QTest::newRow("export-diagram ROOT ITEM OUT") << QStringList{"--export-diagram", "/p", "Release process", "out.svg"}
+                                                  << int(C::ExportDiagram) << "/p";
+    QTest::newRow("export-diagram=ROOT ITEM OUT") << QStringList{"--export-diagram=/p", "Release process", "out.svg"}
+                                                  << int(C::ExportDiagram) << "/p";
+    QTest::newRow("export-diagram without OUT") << QStringList{"--export-diagram", "/p", "Release"} << int(C::Invalid)
+                                                << "ROOT ITEM OUT";
+    QTest::newRow("export-diagram with one too many") << QStringList{"--export-diagram", "/p", "A", "a.png", "b.png"}
+                                                      << int(C::Invalid) << "ROOT ITEM OUT";
+    QTest::newRow("export-diagram a blank item") << QStringList{"--export-diagram", "/p", " ", "a.png"} << int(C::Invalid)
+                                                 << "title or uid";
+    QTest::newRow("export-diagram with check") << QStringList{"--export-diagram", "/p", "A", "a.png", "--check", "/p"}
+                                               << int(C::Invalid) << "goes alone";
 }
 
 void TestCommandLine::parse()
@@ -74,13 +86,17 @@ void TestCommandLine::parse()
     QCOMPARE(c.verbose, c.mode == TarnwellCommandLine::Check && arguments.contains(QStringLiteral("--verbose")));
     if (arguments.contains(QStringLiteral("--profile=Web site")))
         QCOMPARE(c.profile, QStringLiteral("Web site"));
+    if (c.mode == TarnwellCommandLine::ExportDiagram) {
+        QCOMPARE(c.diagramItem, QStringLiteral("Release process"));
+        QCOMPARE(c.pictureFile, QStringLiteral("out.svg"));
+    }
 }
 
 void TestCommandLine::helpListsEveryForm()
 {
     const QString help = TarnwellCommandLine::helpText();
     for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT [--verbose]", "tarnwell --publish ROOT [--profile NAME]",
-                             "tarnwell --help", "tarnwell --version",
+                             "tarnwell --export-diagram ROOT ITEM OUT", "tarnwell --help", "tarnwell --version",
                              "--option=VALUE"})
         QVERIFY2(help.contains(QLatin1String(form)), form);
 }

@@ -4,6 +4,9 @@
 #include "TSelection.h"
 #include "TWorkflowEngineCore.h"
 #include "TWorkflowShape.h"
+#include "TWorkflowStyle.h"
+#include "TWorkflowStyleCommands.h"
+#include "TWorkflowStyleManager.h"
 #include "TformWorkflowCustomProperties.h"
 #include "TformWorkflowEditStyle.h"
 #include "TformWorkflowEditText.h"
@@ -13,6 +16,8 @@
 #include "TformWorkflowMetadata.h"
 #include "TformWorkflowOffset.h"
 #include "TformWorkflowPageSetup.h"
+#include "TformWorkflowPartStyle.h"
+#include "TWorkflowStylePreview.h"
 #include "TformWorkflowPosition.h"
 #include "TformWorkflowPreferences.h"
 #include "TformWorkflowProtection.h"
@@ -150,6 +155,31 @@ bool TWorkflowDialogs::ShowDialog(TWorkflowEngineCore &core, int kind, QWidget *
         return true;
     default: return false;
     }
+}
+
+bool TWorkflowDialogs::EditObjectStyle(TWorkflowEngineCore &core, TWStylePart part, QWidget *parent)
+{
+    TWorkflowObject *primary = core.Selection()->Primary();
+    // A group paints nothing itself: the dialog shows its first painted member.
+    const QList<TWorkflowObject *> painted = TWorkflowStyleCommands::PaintedObjects(primary ? QList<TWorkflowObject *>{primary}
+                                                                                              : QList<TWorkflowObject *>());
+    if (painted.isEmpty())
+        return true;
+    const TWorkflowStyle *style = painted.first()->Style();
+    const TWorkflowStyle *parentStyle = style->ParentStyle();
+    TformWorkflowPartStyle dialog(part, *style, parentStyle, parentStyle && style->Part(part)->Inherit(), core.Styles(),
+                                  parent);
+    // The preview shows the shape's own text where it has one.
+    if (const auto *shape = dynamic_cast<const TWorkflowShape *>(painted.first()); shape && !shape->Text().trimmed().isEmpty())
+        dialog.Preview->SetText(shape->Text());
+    if (RunModal(dialog) != QDialog::Accepted)
+        return true;
+    try {
+        TWorkflowStyleCommands::ApplyPart(core, part, dialog.Values(), dialog.Inherits());
+    } catch (const AppError &e) {
+        ShowProblem(e.message());
+    }
+    return true;
 }
 
 bool TWorkflowDialogs::EditStyle(TWorkflowStyleManager &manager, TWorkflowStyle *style, QWidget *parent)

@@ -46,6 +46,10 @@ public:
     ~TWorkflowDialogs() override;
 
     bool ShowDialog(TWorkflowEngineCore &core, int kind, QWidget *parent) override;
+    // "Fill...", "Line...", "Shadow...", "Text...", "Paragraph...": the part of the
+    // primary object's style in its dialog; confirmed, every selected object (the
+    // members of selected groups) takes it as one undo step.
+    bool EditObjectStyle(TWorkflowEngineCore &core, TWStylePart part, QWidget *parent) override;
 
     // The control's PaintPage, which "Page Setup" shows as "Show Border".
     void SetPaintPageAccess(std::function<bool()> get, std::function<void(bool)> set);

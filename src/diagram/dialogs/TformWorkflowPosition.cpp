@@ -13,11 +13,11 @@ TformWorkflowPosition::TformWorkflowPosition(QWidget *parent)
     : TWorkflowDialog(tr("Position and Size"), parent)
 {
     auto *form = new QFormLayout(AddGroup(tr("Position and Size ")));
-    // Positions and sizes are 16-bit fields here; larger values are out of reach.
-    LeftEdit = NewSpin(-10000, 10000, QStringLiteral("left"));
-    TopEdit = NewSpin(-10000, 10000, QStringLiteral("top"));
-    WidthEdit = NewSpin(1, 10000, QStringLiteral("width"));
-    HeightEdit = NewSpin(1, 10000, QStringLiteral("height"));
+    // The fields reach as far as the model does, so no value it holds is cut.
+    LeftEdit = NewSpin(-Workflow::kCoordinateLimit, Workflow::kCoordinateLimit, QStringLiteral("left"));
+    TopEdit = NewSpin(-Workflow::kCoordinateLimit, Workflow::kCoordinateLimit, QStringLiteral("top"));
+    WidthEdit = NewSpin(1, Workflow::kCoordinateLimit, QStringLiteral("width"));
+    HeightEdit = NewSpin(1, Workflow::kCoordinateLimit, QStringLiteral("height"));
     form->addRow(tr("Left:"), LeftEdit);
     form->addRow(tr("Top:"), TopEdit);
     form->addRow(tr("Width:"), WidthEdit);
@@ -31,6 +31,8 @@ void TformWorkflowPosition::LoadFrom(TWorkflowEngineCore &core)
         return;
     const QPoint pos = primary->GetPosition();
     const QPoint size = primary->GetSize();
+    m_loaded = {pos.x(), pos.y(), size.x(), size.y()};
+    m_hasLoaded = true;
     LeftEdit->setValue(pos.x());
     TopEdit->setValue(pos.y());
     WidthEdit->setValue(size.x());
@@ -39,8 +41,14 @@ void TformWorkflowPosition::LoadFrom(TWorkflowEngineCore &core)
 
 void TformWorkflowPosition::ApplyTo(TWorkflowEngineCore &core)
 {
-    const QPoint pos(LeftEdit->value(), TopEdit->value());
-    const QPoint size(WidthEdit->value(), HeightEdit->value());
+    // A field the user left alone gives the primary's value as it was, also one
+    // the field could not show (a size below 1 read from a file).
+    auto value = [this](QSpinBox *edit, int index) {
+        const int loaded = m_loaded[size_t(index)];
+        return m_hasLoaded && edit->value() == qBound(edit->minimum(), loaded, edit->maximum()) ? loaded : edit->value();
+    };
+    const QPoint pos(value(LeftEdit, 0), value(TopEdit, 1));
+    const QPoint size(value(WidthEdit, 2), value(HeightEdit, 3));
     // SetPosition and SetSize leave protected coordinates alone.
     ApplyToSelection(core, TUndoRedoClass::ukSetPosition, [&](TWorkflowObject *object) {
         object->SetPosition(pos);

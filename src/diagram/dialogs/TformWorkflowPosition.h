@@ -2,6 +2,8 @@
 
 #include "TWorkflowDialog.h"
 
+#include <array>
+
 // "Position and Size": one position and size for every selected object.
 class TformWorkflowPosition : public TWorkflowDialog
 {
@@ -16,4 +18,8 @@ public:
 
     void LoadFrom(TWorkflowEngineCore &core) override;
     void ApplyTo(TWorkflowEngineCore &core) override;
+
+private:
+    std::array<int, 4> m_loaded{};
+    bool m_hasLoaded = false;
 };

@@ -73,6 +73,11 @@ TWorkflowActions::TWorkflowActions(TWorkflowEngine *engine, QObject *parent) : Q
         {Antialias, "Smooth &Drawing", {}},
         {ShowGrid, "Show &Grid", {}},
         {SnapToGrid, "&Snap to Grid", {}},
+        {FillStyle, "&Fill...", {}},
+        {LineStyle, "&Line...", {}},
+        {ShadowStyle, "S&hadow...", {}},
+        {TextStyle, "Te&xt...", {}},
+        {ParagraphStyle, "&Paragraph...", {}},
     };
     for (const Def &def : defs) {
         auto *action = new QAction(tr(def.text), this);
@@ -100,6 +105,20 @@ TWorkflowActions::TWorkflowActions(TWorkflowEngine *engine, QObject *parent) : Q
         connect(m_engine, &TWorkflowEngine::zoomChanged, this, &TWorkflowActions::updateActions);
         m_engine->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_engine, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            // The menu acts on what was clicked: an object outside the selection
+            // becomes the selection first, as in any drawing program.
+            if (m_engine->ToolMode() == tmSelect && !m_engine->IsEditingText()) {
+                const QPoint at = m_engine->viewport()->mapFrom(m_engine, pos);
+                TWorkflowObject *hit = m_engine->HitTest(at, true, nullptr);
+                if (hit && hit->SelectState() == 0) {
+                    TWorkflowEngineCore &core = m_engine->Core();
+                    core.DeselectAll(true);
+                    core.Selection()->SetPrimary(hit);
+                    core.InvalidateObject(hit);
+                    core.Repaint();
+                    emit m_engine->selectionChanged();
+                }
+            }
             QMenu *menu = createContextMenu(m_engine);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(m_engine->mapToGlobal(pos));
@@ -190,6 +209,11 @@ void TWorkflowActions::run(Id id)
             engine->Refresh();
             break;
         case SnapToGrid: core.Options()->Grid.Snap = m_actions[SnapToGrid]->isChecked(); break;
+        case FillStyle: engine->EditSelectionStyle(spFill); break;
+        case LineStyle: engine->EditSelectionStyle(spLine); break;
+        case ShadowStyle: engine->EditSelectionStyle(spShadow); break;
+        case TextStyle: engine->EditSelectionStyle(spFont); break;
+        case ParagraphStyle: engine->EditSelectionStyle(spParagraph); break;
         case IdCount: break;
         }
     } catch (const AppError &error) {
@@ -247,6 +271,8 @@ void TWorkflowActions::updateActions()
     m_actions[ZoomOut]->setEnabled(engine->Zoom() > TWorkflowEngine::MinZoom);
     m_actions[AddShape]->setChecked(engine->ToolMode() == tmAddShape);
     m_actions[LeaveSubworkflow]->setEnabled(workflow && workflow->Parent());
+    for (Id id : {FillStyle, LineStyle, ShadowStyle, TextStyle, ParagraphStyle})
+        m_actions[id]->setEnabled(count > 0 && engine->DialogProvider());
 }
 
 QMenu *TWorkflowActions::createEditMenu(QWidget *parent) const
@@ -293,6 +319,18 @@ QMenu *TWorkflowActions::createViewMenu(QWidget *parent) const
     return menu;
 }
 
+QList<QAction *> TWorkflowActions::styleActions() const
+{
+    return {action(FillStyle), action(LineStyle), action(ShadowStyle), action(TextStyle), action(ParagraphStyle)};
+}
+
+QMenu *TWorkflowActions::createStyleMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(tr("&Style"), parent);
+    menu->addActions(styleActions());
+    return menu;
+}
+
 QToolBar *TWorkflowActions::createToolBar(QWidget *parent) const
 {
     auto *bar = new QToolBar(tr("Diagram"), parent);
@@ -318,6 +356,8 @@ QMenu *TWorkflowActions::createContextMenu(QWidget *parent) const
     menu->addActions({action(Cut), action(Copy), action(Paste), action(Delete), action(Duplicate)});
     menu->addSeparator();
     menu->addActions({action(EditText), action(BringToFront), action(SendToBack), action(Group), action(Ungroup)});
+    menu->addSeparator();
+    menu->addActions(styleActions());
     menu->addSeparator();
     menu->addActions({action(ZoomFit), action(LeaveSubworkflow)});
     return menu;

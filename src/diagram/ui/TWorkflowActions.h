@@ -23,6 +23,7 @@ public:
         SameWidth, SameHeight, AlignToGrid, SpaceHorizontally, SpaceVertically,
         AddLayer, DeleteLayer, LayerForward, LayerBackward, LayerToFront, LayerToBack,
         ZoomIn, ZoomOut, ZoomFit, ZoomActual, AddShape, LeaveSubworkflow, Antialias, ShowGrid, SnapToGrid,
+        FillStyle, LineStyle, ShadowStyle, TextStyle, ParagraphStyle,
         IdCount
     };
 
@@ -36,6 +37,9 @@ public:
     QMenu *createArrangeMenu(QWidget *parent) const;
     QMenu *createLayerMenu(QWidget *parent) const;
     QMenu *createViewMenu(QWidget *parent) const;
+    // "Fill...", "Line...", "Shadow...", "Text...", "Paragraph...": the selection's style.
+    QMenu *createStyleMenu(QWidget *parent) const;
+    QList<QAction *> styleActions() const;
     QToolBar *createToolBar(QWidget *parent) const;
     // The context menu the control shows on a right click.
     QMenu *createContextMenu(QWidget *parent) const;

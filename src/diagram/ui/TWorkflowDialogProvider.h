@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkflowStyleParts.h"
+
 class QWidget;
 class TWorkflowEngineCore;
 
@@ -13,4 +15,8 @@ public:
     // Shows dialog `kind` (the numbers of the control's ShowDialog) for the shown
     // workflow of `core`. Returns false when this provider has no dialog of that kind.
     virtual bool ShowDialog(TWorkflowEngineCore &core, int kind, QWidget *parent) = 0;
+    // Edits one part of the selected objects' own styles ("Fill...", "Line...", ...):
+    // filled from the primary object, applied to every selected object as one step.
+    // False when this provider has no such editor.
+    virtual bool EditObjectStyle(TWorkflowEngineCore &, TWStylePart, QWidget *) { return false; }
 };

@@ -7,6 +7,7 @@
 #include "TWorkflowEngine.h"
 #include "TWorkflowLayer.h"
 #include "TWorkflowObject.h"
+#include "TWorkflowStyleCommands.h"
 #include "TWorkflowStyleManager.h"
 #include "UserInteraction.h"
 
@@ -28,7 +29,7 @@ TWorkflowDrawingExplorer::TWorkflowDrawingExplorer(QWidget *parent)
     setUniformRowHeights(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     ChooseTextureFile = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Texture"), QString(), TWorkflowStyleManager::TextureFileFilter());
+        return QFileDialog::getOpenFileName(this, tr("Texture"), QString(), TextureDialogFilter());
     };
     connect(this, &QTreeView::doubleClicked, this, &TWorkflowDrawingExplorer::ActivateNode);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -40,6 +41,11 @@ TWorkflowDrawingExplorer::TWorkflowDrawingExplorer(QWidget *parent)
         menu->popup(viewport()->mapToGlobal(pos));
     });
     RebuildTree(false);
+}
+
+QString TWorkflowDrawingExplorer::TextureDialogFilter()
+{
+    return TWorkflowStyleManager::QtFileFilter(TWorkflowStyleManager::TextureFileFilter());
 }
 
 void TWorkflowDrawingExplorer::SetWorkflowEngine(TWorkflowEngine *engine)
@@ -82,6 +88,10 @@ void TWorkflowDrawingExplorer::scheduleRebuild()
 void TWorkflowDrawingExplorer::RebuildTree(bool keepExpansion)
 {
     m_rebuildPending = false;
+    // Most steps change nothing the tree shows (styles, positions); then the tree,
+    // its expansion and its selection stay as they are.
+    if (!m_model->Prepare(m_engine ? &m_engine->Core() : nullptr) && keepExpansion)
+        return;
     // Open nodes are remembered by their path of rows from the top.
     QSet<QList<int>> open;
     if (keepExpansion) {
@@ -98,7 +108,7 @@ void TWorkflowDrawingExplorer::RebuildTree(bool keepExpansion)
         };
         walk(QModelIndex(), {});
     }
-    m_model->Rebuild(m_engine ? &m_engine->Core() : nullptr);
+    m_model->Commit();
     if (keepExpansion) {
         for (const QList<int> &path : std::as_const(open)) {
             QModelIndex index;
@@ -155,10 +165,10 @@ void TWorkflowDrawingExplorer::ActivateNode(const QModelIndex &index)
         switch (d.Kind) {
         case nkStyle: emit editStyleRequested(d.StyleName); break;
         case nkTexture:
-            if (TTextureItem *texture = core.Styles()->Texture(d.TextureIndex)) {
+            if (core.Styles()->Texture(d.TextureIndex)) {
                 const QString file = ChooseTextureFile ? ChooseTextureFile() : QString();
                 if (!file.isEmpty())
-                    core.Styles()->ChangeTextureFile(texture, file);
+                    TWorkflowStyleCommands::ChangeTextureFile(core, d.TextureIndex, file);
             }
             break;
         case nkWorkflow:
@@ -210,35 +220,39 @@ QMenu *TWorkflowDrawingExplorer::CreatePopupMenu(QWidget *parent)
         connect(menu->addAction(tr("Select / Edit Item")), &QAction::triggered, this,
                 [this, index] { ActivateNode(index); });
     };
-    TWorkflowStyleManager *styles = engine ? engine->Core().Styles() : nullptr;
+    // Every change of the named styles and textures is an undo step, so the page
+    // learns of it (and marks itself edited) like of any other edit.
+    QPointer<TWorkflowEngine> target = engine;
     switch (d.Kind) {
     case nkStyles:
-        if (styles)
-            connect(menu->addAction(tr("Add new Style")), &QAction::triggered, this,
-                    guarded([styles] { styles->AddStyleInteractive(); }));
+        if (engine)
+            connect(menu->addAction(tr("Add new Style")), &QAction::triggered, this, guarded([target] {
+                        if (target)
+                            TWorkflowStyleCommands::AddStyleInteractive(target->Core());
+                    }));
         break;
     case nkTextures:
-        if (styles)
-            connect(menu->addAction(tr("Add new Texture")), &QAction::triggered, this, guarded([this, styles] {
+        if (engine)
+            connect(menu->addAction(tr("Add new Texture")), &QAction::triggered, this, guarded([this, target] {
                         const QString file = ChooseTextureFile ? ChooseTextureFile() : QString();
-                        if (!file.isEmpty())
-                            styles->AddTexture(file);
+                        if (target && !file.isEmpty())
+                            TWorkflowStyleCommands::AddTexture(target->Core(), file);
                     }));
         break;
     case nkStyle:
         addActivate();
-        if (styles)
-            connect(menu->addAction(tr("Delete Style")), &QAction::triggered, this, guarded([styles, d] {
-                        if (TWorkflowStyle *style = styles->FindStyle(d.StyleName))
-                            styles->DeleteStyle(style);
+        if (engine)
+            connect(menu->addAction(tr("Delete Style")), &QAction::triggered, this, guarded([target, d] {
+                        if (target)
+                            TWorkflowStyleCommands::DeleteStyle(target->Core(), d.StyleName);
                     }));
         break;
     case nkTexture:
         addActivate();
-        if (styles)
-            connect(menu->addAction(tr("Delete Texture")), &QAction::triggered, this, guarded([styles, d] {
-                        if (TTextureItem *texture = styles->Texture(d.TextureIndex))
-                            styles->DeleteTexture(texture);
+        if (engine)
+            connect(menu->addAction(tr("Delete Texture")), &QAction::triggered, this, guarded([target, d] {
+                        if (target)
+                            TWorkflowStyleCommands::DeleteTexture(target->Core(), d.TextureIndex);
                     }));
         break;
     case nkWorkflow:

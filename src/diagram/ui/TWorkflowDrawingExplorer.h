@@ -37,6 +37,8 @@ public:
 
     // Asks for a texture picture (the file dialog; tests replace it). Empty: cancelled.
     std::function<QString()> ChooseTextureFile;
+    // The name filter that file dialog offers (pictures by their extensions).
+    static QString TextureDialogFilter();
 
 signals:
     // A named style is to be edited (the page opens its Edit Style dialog).

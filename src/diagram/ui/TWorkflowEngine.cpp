@@ -16,6 +16,7 @@
 #include "TWorkflowShape.h"
 #include "TWorkflowStyle.h"
 #include "TWorkflowStyleManager.h"
+#include "TWorkflowStyleCommands.h"
 #include "UserInteraction.h"
 #include "WmlDocument.h"
 #include "WorkflowBrushes.h"
@@ -100,7 +101,10 @@ QStringList TWorkflowEngine::LoadFromBytes(const QByteArray &bytes, const QStrin
     m_core->Selection()->Clear();
     if (m_core->CurrentWorkflow() != m_core->RootWorkflow())
         m_core->SetCurrentWorkflow(m_core->RootWorkflow());
-    const QStringList notes = WmlDocument::LoadDocument(*m_core->RootWorkflow(), bytes, sourceName);
+    // The document's named styles and textures are all the diagram keeps: a
+    // reloaded file that dropped one must not get it back on the next save.
+    const QStringList notes =
+        WmlDocument::LoadDocument(*m_core->RootWorkflow(), bytes, sourceName, WmlDocument::ExactNamedStyles);
     m_core->UndoRedo()->ClearHistory();
     m_core->SetScrollPos(0, 0);
     emit switchFlow();
@@ -175,6 +179,14 @@ bool TWorkflowEngine::ShowDialog(int kind)
         return false;
     CommitTextEdit();
     return m_dialogs->ShowDialog(*m_core, kind, this);
+}
+
+bool TWorkflowEngine::EditSelectionStyle(TWStylePart part)
+{
+    if (!m_dialogs || m_core->Selection()->Count() == 0)
+        return false;
+    CommitTextEdit();
+    return m_dialogs->EditObjectStyle(*m_core, part, this);
 }
 
 // ---- properties ------------------------------------------------------------
@@ -1181,7 +1193,7 @@ void TWorkflowEngine::CopyToClipboard()
     if (bytes.isEmpty())
         return;
     auto *data = new QMimeData;
-    data->setData(WmlDocument::MimeType(), bytes);
+    WmlDocument::SetPayload(*data, bytes);
     QStringList texts;
     for (TWorkflowObject *object : m_core->Selection()->Items())
         if (auto *shape = dynamic_cast<TWorkflowShape *>(object); shape && !shape->Text().isEmpty())
@@ -1323,17 +1335,22 @@ void TWorkflowEngine::dropEvent(QDropEvent *event)
 {
     const QString name = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kStyleMime)));
     // Drops arrive through the viewport, in its coordinates.
-    TWorkflowObject *hit = HitTest(event->position().toPoint(), false, nullptr);
+    const QPoint at = event->position().toPoint();
+    TWorkflowObject *hit = HitTest(at, false, nullptr);
     if (!hit || !m_core->Styles()->FindStyle(name))
         return;
+    // A group paints nothing itself: the style goes to the member under the
+    // pointer, or to every member when the point is on none.
+    while (auto *group = dynamic_cast<TWorkflowGroup *>(hit)) {
+        TWorkflowObject *child = group->ChildAt(at.x(), at.y());
+        if (!child)
+            break;
+        hit = child;
+    }
     event->acceptProposedAction();
-    m_core->UndoRedo()->RecordStep(TUndoRedoClass::ukUnknown);
     try {
-        hit->Style()->SetInheritName(name);
+        TWorkflowStyleCommands::ApplyNamedStyle(*m_core, hit, name);
     } catch (const AppError &error) {
         ShowProblem(error.message());
     }
-    m_core->InvalidateObject(hit);
-    m_core->Repaint();
-    m_core->UndoRedo()->FinishStep();
 }

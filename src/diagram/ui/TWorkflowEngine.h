@@ -3,6 +3,7 @@
 #include "TWorkflowEngineCore.h"
 #include "TWorkflowEngineHost.h"
 #include "TWorkflowRenderer.h"
+#include "WorkflowStyleParts.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -50,6 +51,8 @@ public:
     void SetDialogProvider(TWorkflowDialogProvider *provider) { m_dialogs = provider; }
     TWorkflowDialogProvider *DialogProvider() const { return m_dialogs; }
     bool ShowDialog(int kind);
+    // The part editor of the provider for the selection (nothing without a selection).
+    bool EditSelectionStyle(TWStylePart part);
 
     bool Antialias() const { return m_paint.Antialias; }
     void SetAntialias(bool value);

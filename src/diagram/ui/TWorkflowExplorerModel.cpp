@@ -44,6 +44,8 @@ void TWorkflowExplorerModel::Clear()
 {
     if (m_root->Children.empty())
         return;
+    m_pendingRoot.reset();
+    m_pendingObjects.clear();
     beginResetModel();
     m_root = std::make_unique<Node>();
     m_objects.clear();
@@ -52,55 +54,155 @@ void TWorkflowExplorerModel::Clear()
 
 void TWorkflowExplorerModel::Rebuild(const TWorkflowEngineCore *core)
 {
-    beginResetModel();
-    m_root = std::make_unique<Node>();
-    m_objects.clear();
-    if (core) {
-        Node *drawing = m_root->add(nkDrawing, tr("Drawing"));
-        std::function<void(Node *, const TWorkflowObject *, const QUuid &)> addObject;
-        std::function<void(Node *, const TWorkflow *, const QUuid &)> addWorkflow =
-            [&](Node *parent, const TWorkflow *workflow, const QUuid &owner) {
-                Node *node = parent->add(nkWorkflow, tr("Workflow"));
-                node->Data.Id = owner;
-                const TWorkflowLayerCollection *layers = workflow->Layers();
-                for (int i = 0; i < layers->Count(); ++i) {
-                    const TWorkflowLayer *layer = layers->Item(i);
-                    Node *layerNode = node->add(nkLayer, layer->Name().isEmpty() ? tr("Layer") : layer->Name());
-                    layerNode->Data.Id = layer->Id();
-                    layerNode->Data.WorkflowOwner = owner;
-                    for (const auto &object : layer->Objects())
-                        addObject(layerNode, object.get(), owner);
-                }
-            };
-        addObject = [&](Node *parent, const TWorkflowObject *object, const QUuid &owner) {
-            const auto *group = dynamic_cast<const TWorkflowGroup *>(object);
-            const QString name = object->Info().Name;
-            Node *node = parent->add(group ? nkGroup : nkShape,
-                                     !name.isEmpty() ? name : group ? tr("Group") : tr("Shape"));
-            node->Data.Id = object->Id();
-            node->Data.WorkflowOwner = owner;
-            if (!m_objects.contains(object->Id()))
-                m_objects.insert(object->Id(), node);
-            if (group) {
-                for (const auto &child : group->Children())
-                    addObject(node, child.get(), owner);
-            } else if (const auto *shape = dynamic_cast<const TWorkflowShape *>(object);
-                       shape && shape->HasSubworkflow()) {
-                addWorkflow(node, shape->Subworkflow(), shape->Id());
-            }
-        };
-        addWorkflow(drawing, core->RootWorkflow(), QUuid());
-        Node *styles = drawing->add(nkStyles, tr("Styles"));
+    Prepare(core);
+    Commit();
+}
+
+namespace {
+
+// Walks what the tree shows, in tree order: a visitor's open() is called for each
+// node (children follow unless it answers false) and close() after its children.
+template <typename Visitor>
+void walkDrawing(const TWorkflowEngineCore *core, Visitor &v)
+{
+    if (!core)
+        return;
+    const QString workflowText = TWorkflowExplorerModel::tr("Workflow");
+    const QString layerText = TWorkflowExplorerModel::tr("Layer");
+    const QString groupText = TWorkflowExplorerModel::tr("Group");
+    const QString shapeText = TWorkflowExplorerModel::tr("Shape");
+    const QString textureText = TWorkflowExplorerModel::tr("Texture");
+    if (!v.open(nkDrawing, TWorkflowExplorerModel::tr("Drawing"), {}, {}, {}, -1))
+        return;
+    std::function<void(const TWorkflowObject *, const QUuid &)> object;
+    std::function<void(const TWorkflow *, const QUuid &)> workflow = [&](const TWorkflow *w, const QUuid &owner) {
+        if (!v.open(nkWorkflow, workflowText, owner, {}, {}, -1))
+            return;
+        const TWorkflowLayerCollection *layers = w->Layers();
+        for (int i = 0; i < layers->Count(); ++i) {
+            const TWorkflowLayer *layer = layers->Item(i);
+            if (!v.open(nkLayer, layer->Name().isEmpty() ? layerText : layer->Name(), layer->Id(), owner, {}, -1))
+                continue;
+            for (const auto &child : layer->Objects())
+                object(child.get(), owner);
+            v.close();
+        }
+        v.close();
+    };
+    object = [&](const TWorkflowObject *o, const QUuid &owner) {
+        const auto *group = dynamic_cast<const TWorkflowGroup *>(o);
+        const QString &name = o->Info().Name;
+        if (!v.open(group ? nkGroup : nkShape, !name.isEmpty() ? name : group ? groupText : shapeText, o->Id(), owner, {}, -1))
+            return;
+        if (group) {
+            for (const auto &child : group->Children())
+                object(child.get(), owner);
+        } else if (const auto *shape = dynamic_cast<const TWorkflowShape *>(o); shape && shape->HasSubworkflow()) {
+            workflow(shape->Subworkflow(), shape->Id());
+        }
+        v.close();
+    };
+    workflow(core->RootWorkflow(), QUuid());
+    if (v.open(nkStyles, TWorkflowExplorerModel::tr("Styles"), {}, {}, {}, -1)) {
         for (const TWorkflowStyle *style : core->Styles()->Styles()->Items())
-            if (!style->Owner()) {
-                Node *node = styles->add(nkStyle, style->Name());
-                node->Data.StyleName = style->Name();
-            }
-        Node *textures = drawing->add(nkTextures, tr("Textures"));
-        for (int i = 0; i < core->Styles()->TextureCount(); ++i)
-            textures->add(nkTexture, tr("Texture"))->Data.TextureIndex = i;
+            if (!style->Owner() && v.open(nkStyle, style->Name(), {}, {}, style->Name(), -1))
+                v.close();
+        v.close();
     }
+    if (v.open(nkTextures, TWorkflowExplorerModel::tr("Textures"), {}, {}, {}, -1)) {
+        for (int i = 0; i < core->Styles()->TextureCount(); ++i)
+            if (v.open(nkTexture, textureText, {}, {}, {}, i))
+                v.close();
+        v.close();
+    }
+    v.close();
+}
+
+} // namespace
+
+struct TWorkflowExplorerModel::Builder
+{
+    std::vector<Node *> stack;
+    QHash<QUuid, Node *> *objects;
+    bool open(TExplorerNodeKind kind, const QString &text, const QUuid &id, const QUuid &owner, const QString &styleName,
+              int textureIndex)
+    {
+        Node *node = stack.back()->add(kind, text);
+        node->Data.Id = id;
+        node->Data.WorkflowOwner = owner;
+        node->Data.StyleName = styleName;
+        node->Data.TextureIndex = textureIndex;
+        if ((kind == nkGroup || kind == nkShape) && !objects->contains(id))
+            objects->insert(id, node);
+        stack.push_back(node);
+        return true;
+    }
+    void close() { stack.pop_back(); }
+};
+
+// Walks the drawing against the tree shown; stops at the first difference.
+struct TWorkflowExplorerModel::Comparer
+{
+    std::vector<std::pair<const Node *, size_t>> stack;
+    bool same = true;
+    bool open(TExplorerNodeKind kind, const QString &text, const QUuid &id, const QUuid &owner, const QString &styleName,
+              int textureIndex)
+    {
+        if (!same)
+            return false;
+        auto &[parent, next] = stack.back();
+        if (next >= parent->Children.size()) {
+            same = false;
+            return false;
+        }
+        const Node *node = parent->Children[next++].get();
+        const TExplorerData &d = node->Data;
+        if (d.Kind != kind || node->Text != text || d.Id != id || d.WorkflowOwner != owner || d.StyleName != styleName
+            || d.TextureIndex != textureIndex) {
+            same = false;
+            return false;
+        }
+        stack.push_back({node, 0});
+        return true;
+    }
+    void close()
+    {
+        if (!same)
+            return;
+        const auto [node, next] = stack.back();
+        if (next != node->Children.size())
+            same = false;
+        stack.pop_back();
+    }
+};
+
+void TWorkflowExplorerModel::Commit()
+{
+    if (!m_pendingRoot)
+        return;
+    beginResetModel();
+    m_root = std::move(m_pendingRoot);
+    m_objects = std::move(m_pendingObjects);
+    m_pendingObjects.clear();
     endResetModel();
+}
+
+bool TWorkflowExplorerModel::Prepare(const TWorkflowEngineCore *core)
+{
+    m_pendingRoot.reset();
+    m_pendingObjects.clear();
+    // Most steps change nothing shown here: comparing first spares building the tree.
+    Comparer comparer;
+    comparer.stack.push_back({m_root.get(), 0});
+    walkDrawing(core, comparer);
+    if (comparer.same && comparer.stack.size() == 1 && comparer.stack.back().second == m_root->Children.size())
+        return false;
+    m_pendingRoot = std::make_unique<Node>();
+    Builder builder;
+    builder.stack.push_back(m_pendingRoot.get());
+    builder.objects = &m_pendingObjects;
+    walkDrawing(core, builder);
+    return true;
 }
 
 TWorkflowExplorerModel::Node *TWorkflowExplorerModel::nodeOf(const QModelIndex &index) const

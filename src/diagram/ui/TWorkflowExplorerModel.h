@@ -37,6 +37,11 @@ public:
 
     // Builds the tree from the engine (none: an empty tree).
     void Rebuild(const TWorkflowEngineCore *core);
+    // Builds the tree aside and tells whether it differs from the one shown (most
+    // edits change styles or positions, which the tree does not show); Commit then
+    // shows it (one model reset).
+    bool Prepare(const TWorkflowEngineCore *core);
+    void Commit();
     // Drops every node at once (the diagram is about to free what they name).
     void Clear();
 
@@ -62,6 +67,10 @@ private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
+    struct Builder;
+    struct Comparer;
     std::unique_ptr<Node> m_root; // an invisible root above "Drawing"
     QHash<QUuid, Node *> m_objects;
+    std::unique_ptr<Node> m_pendingRoot;
+    QHash<QUuid, Node *> m_pendingObjects;
 };

@@ -184,6 +184,60 @@ QIcon actionIcon(int id)
             p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
         });
         break;
+    case A::FillStyle:
+        pixmap = draw([](QPainter &p) {
+            // A tipped bucket pouring.
+            QPainterPath bucket;
+            bucket.moveTo(3, 6);
+            bucket.lineTo(8, 1.5);
+            bucket.lineTo(13, 6.5);
+            bucket.lineTo(8, 11.5);
+            bucket.closeSubpath();
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(kPaper);
+            p.drawPath(bucket);
+            p.setPen(Qt::NoPen);
+            p.setBrush(kBlue);
+            p.drawEllipse(QRectF(11.5, 9.5, 3.5, 5));
+        });
+        break;
+    case A::LineStyle:
+        pixmap = draw([](QPainter &p) {
+            p.setPen(QPen(kInk, 1));
+            p.drawLine(QPointF(2, 3.5), QPointF(14, 3.5));
+            p.setPen(QPen(kBlue, 2));
+            p.drawLine(QPointF(2, 8), QPointF(14, 8));
+            p.setPen(QPen(kInk, 3));
+            p.drawLine(QPointF(2, 13), QPointF(14, 13));
+        });
+        break;
+    case A::ShadowStyle:
+        pixmap = draw([](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x90, 0x96, 0xA0));
+            p.drawRect(QRectF(5, 5, 10, 9));
+            box(p, QRectF(1.5, 1.5, 10, 9), QColor(0xDD, 0xE9, 0xF8), kBlue);
+        });
+        break;
+    case A::TextStyle:
+        pixmap = draw([](QPainter &p) {
+            QFont f = p.font();
+            f.setPixelSize(14);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(kInk);
+            p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("A"));
+            p.setPen(QPen(kBlue, 2));
+            p.drawLine(QPointF(2, 15), QPointF(14, 15));
+        });
+        break;
+    case A::ParagraphStyle:
+        pixmap = draw([](QPainter &p) {
+            p.setPen(QPen(kInk, 1.5));
+            for (int i = 0; i < 4; ++i)
+                p.drawLine(QPointF(i % 2 ? 4 : 2, 2.5 + i * 3.5), QPointF(i % 2 ? 12 : 14, 2.5 + i * 3.5));
+        });
+        break;
     default: break;
     }
     QIcon icon = pixmap.isNull() ? QIcon() : QIcon(pixmap);

@@ -3,7 +3,16 @@
 #include "ScriptedUserInteraction.h"
 #include "TSelection.h"
 #include "TUndoRedoClass.h"
+#include "TWorkflowColorButton.h"
 #include "TWorkflowDialogs.h"
+#include "TWorkflowFillEditor.h"
+#include "TWorkflowFontEditor.h"
+#include "TWorkflowLineEditor.h"
+#include "TWorkflowPaintEditor.h"
+#include "TWorkflowParagraphEditor.h"
+#include "TWorkflowShadowEditor.h"
+#include "TWorkflowStylePreview.h"
+#include "WmlDocument.h"
 #include "TWorkflowOptions.h"
 #include "TWorkflowStyleManager.h"
 #include "TformWorkflowCustomProperties.h"
@@ -15,6 +24,7 @@
 #include "TformWorkflowMetadata.h"
 #include "TformWorkflowOffset.h"
 #include "TformWorkflowPageSetup.h"
+#include "TformWorkflowPartStyle.h"
 #include "TformWorkflowPosition.h"
 #include "TformWorkflowPreferences.h"
 #include "TformWorkflowProtection.h"
@@ -28,6 +38,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -202,6 +213,236 @@ private slots:
         QCOMPARE(core.UndoRedo()->UndoList().size(), 1);
         const QStringList names = {"Set Position", "Offset Shape(s)", "Scale Shape(s)"};
         QVERIFY(names.contains(core.UndoRedo()->UndoName()));
+    }
+
+    void positionKeepsWhatTheUserLeftAlone_data()
+    {
+        QTest::addColumn<QRect>("start");
+        QTest::addColumn<int>("height");
+        QTest::newRow("far right and above") << QRect(12000, -15000, 100, 40) << 70;
+        QTest::newRow("wider than 10000") << QRect(10, 20, 25000, 40) << 80;
+        QTest::newRow("no height read from a file") << QRect(10, 20, 100, 0) << 0;
+    }
+    void positionKeepsWhatTheUserLeftAlone()
+    {
+        // Only the height is touched (or nothing): the rest stays exactly where it was.
+        QFETCH(QRect, start);
+        QFETCH(int, height);
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), start.x(), start.y(), start.width(), start.height());
+        core.Selection()->Add(a);
+        TWorkflowDialogs dialogs;
+        ModalScript script([height](QDialog &d) {
+            if (height > 0)
+                dynamic_cast<TformWorkflowPosition &>(d).HeightEdit->setValue(height);
+            return true;
+        });
+        QVERIFY(dialogs.ShowDialog(core, TWorkflowDialogs::dkPosition, nullptr));
+        QCOMPARE(a->GetPosition(), start.topLeft());
+        QCOMPARE(a->GetSize(), QPoint(start.width(), height > 0 ? height : start.height()));
+    }
+
+    void partDialogsApplyToTheSelection_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("stepName");
+        QTest::newRow("fill") << int(spFill) << "Set Fill";
+        QTest::newRow("line") << int(spLine) << "Set Line";
+        QTest::newRow("shadow") << int(spShadow) << "Set Shadow";
+        QTest::newRow("text") << int(spFont) << "Set Font";
+        QTest::newRow("paragraph") << int(spParagraph) << "Set Paragraph";
+    }
+    void partDialogsApplyToTheSelection()
+    {
+        // Values set in the part's dialog, OK: every selected object (the member of
+        // a selected group too) takes them in one step; undo, redo, and the
+        // document written and read again gives the same bytes.
+        QFETCH(int, part);
+        QFETCH(QString, stepName);
+        TWorkflowEngineCore core;
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40, QStringLiteral("a"));
+        TWorkflowGroup *group = addGroup(firstLayer(core));
+        auto *member = addRect(group, 200, 0, 100, 40);
+        core.Selection()->Add(a);
+        core.Selection()->Add(group);
+        core.Selection()->SetPrimary(a);
+        const QByteArray before = WmlDocument::SaveDocument(*core.RootWorkflow());
+        TformWorkflowPartStyle *shown = nullptr;
+        TWorkflowColorButton::SetChooser([](const QColor &, bool, QWidget *) { return std::optional<QColor>(QColor(0x20, 0x60, 0xA0, 0x80)); });
+        ModalScript script([&](QDialog &d) {
+            auto &dialog = dynamic_cast<TformWorkflowPartStyle &>(d);
+            shown = &dialog;
+            if (dialog.windowTitle() != TformWorkflowPartStyle::Caption(TWStylePart(part)) || !dialog.InheritBox->isHidden())
+                return false;
+            switch (part) {
+            case spFill: {
+                auto *paint = static_cast<TWorkflowFillEditor *>(dialog.Editor)->Paint;
+                TWorkflowPartEditor::SetChoice(paint->KindBox, fkGradient);
+                TWorkflowPartEditor::SetChoice(paint->GradientTypeBox, wgsEllipse);
+                paint->StopList->setCurrentRow(0);
+                paint->AddStopButton->click();
+                paint->StopColorButton->ChooseColor();
+                break;
+            }
+            case spLine: {
+                auto *line = static_cast<TWorkflowLineEditor *>(dialog.Editor);
+                line->WidthEdit->setValue(3.5);
+                TWorkflowPartEditor::SetChoice(line->DashBox, 2);
+                line->Paint->ColorButton->ChooseColor();
+                break;
+            }
+            case spShadow: {
+                auto *shadow = static_cast<TWorkflowShadowEditor *>(dialog.Editor);
+                shadow->OffsetXEdit->setValue(-6);
+                TWorkflowPartEditor::SetChoice(shadow->Paint->KindBox, fkHatch);
+                TWorkflowPartEditor::SetChoice(shadow->Paint->HatchBox, 4);
+                break;
+            }
+            case spFont: {
+                auto *font = static_cast<TWorkflowFontEditor *>(dialog.Editor);
+                font->SizeEdit->setValue(15);
+                font->BoldBox->setChecked(true);
+                font->BackgroundBox->setChecked(true);
+                break;
+            }
+            case spParagraph: {
+                auto *paragraph = static_cast<TWorkflowParagraphEditor *>(dialog.Editor);
+                paragraph->LeftEdit->setValue(12);
+                TWorkflowPartEditor::SetChoice(paragraph->HAlignBox, wphRight);
+                paragraph->EndEllipsisBox->setChecked(true);
+                break;
+            }
+            }
+            return true;
+        });
+        TWorkflowDialogs dialogs;
+        QVERIFY(dialogs.EditObjectStyle(core, TWStylePart(part), nullptr));
+        TWorkflowColorButton::SetChooser({});
+        QCOMPARE(script.runs, 1);
+        QVERIFY(shown);
+        for (TWorkflowRectangle *o : {a, member}) {
+            const TWorkflowStyle *st = o->Style();
+            switch (part) {
+            case spFill:
+                QCOMPARE(st->Fill()->Kind(), fkGradient);
+                QCOMPARE(st->Fill()->Gradient()->GradientStyle, wgsEllipse);
+                QCOMPARE(st->Fill()->Gradient()->Stops, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+                QCOMPARE(st->Fill()->Gradient()->Colors[1], 0x802060A0u);
+                break;
+            case spLine:
+                QCOMPARE(st->Line()->Width(), 3.5);
+                QCOMPARE(st->Line()->DashStyle(), 2);
+                QCOMPARE(st->Line()->Color(), 0x802060A0u);
+                break;
+            case spShadow:
+                QCOMPARE(st->Shadow()->OffsetX(), -6);
+                QCOMPARE(st->Shadow()->Kind(), fkHatch);
+                QCOMPARE(st->Shadow()->Hatch()->HatchStyle, 4);
+                break;
+            case spFont:
+                QCOMPARE(st->Font()->Size(), 15);
+                QVERIFY(st->Font()->Style().Bold);
+                QVERIFY(st->Font()->HasBackground());
+                break;
+            case spParagraph:
+                QCOMPARE(st->Paragraph()->Margins().Left, 12);
+                QCOMPARE(st->Paragraph()->HAlign(), wphRight);
+                QVERIFY(st->Paragraph()->Ellipsis().End);
+                break;
+            }
+        }
+        // The group's own style paints nothing and stays as it was.
+        QCOMPARE(group->Style()->Line()->Width(), 1.0);
+        QCOMPARE(core.UndoRedo()->UndoList().size(), 1);
+        QCOMPARE(core.UndoRedo()->UndoName(), stepName);
+        const QByteArray after = WmlDocument::SaveDocument(*core.RootWorkflow());
+        QVERIFY(core.UndoRedo()->Undo());
+        QCOMPARE(WmlDocument::SaveDocument(*core.RootWorkflow()), before);
+        QVERIFY(core.UndoRedo()->Redo());
+        QCOMPARE(WmlDocument::SaveDocument(*core.RootWorkflow()), after);
+        TWorkflowEngineCore reopened;
+        WmlDocument::LoadDocument(*reopened.RootWorkflow(), after);
+        QCOMPARE(WmlDocument::SaveDocument(*reopened.RootWorkflow()), after);
+    }
+
+    void partDialogShowsInheritedValuesReadOnly()
+    {
+        TWorkflowEngineCore core;
+        core.Styles()->AddStyle(QStringLiteral("Base"))->Fill()->SetColor(0xFF336699);
+        auto *a = addRect(firstLayer(core), 0, 0, 100, 40);
+        a->Style()->SetInheritName(QStringLiteral("Base"));
+        core.Selection()->Add(a);
+        TWorkflowDialogs dialogs;
+        bool showedParent = false;
+        ModalScript script([&](QDialog &d) {
+            auto &dialog = dynamic_cast<TformWorkflowPartStyle &>(d);
+            auto *paint = static_cast<TWorkflowFillEditor *>(dialog.Editor)->Paint;
+            // Inheriting: the parent's colour, not to be changed here.
+            showedParent = dialog.InheritBox->isChecked() && !dialog.InheritBox->isHidden()
+                           && dialog.Editor->IsReadOnly() && paint->ColorButton->Argb() == 0xFF336699u
+                           && dialog.Preview->Picture().pixelColor(150, 95) == QColor(0x33, 0x66, 0x99);
+            dialog.InheritBox->setChecked(false);
+            if (dialog.Editor->IsReadOnly())
+                return false;
+            // Own values start from what the part showed.
+            paint->ColorButton->ChooseColor();
+            return dialog.Preview->Picture().pixelColor(150, 95) == QColor(0xAA, 0, 0);
+        });
+        TWorkflowColorButton::SetChooser([](const QColor &, bool, QWidget *) { return std::optional<QColor>(QColor(0xAA, 0, 0)); });
+        QVERIFY(dialogs.EditObjectStyle(core, spFill, nullptr));
+        TWorkflowColorButton::SetChooser({});
+        QVERIFY(showedParent);
+        QVERIFY(!a->Style()->Fill()->Inherit());
+        QCOMPARE(a->Style()->Fill()->Color(), 0xFFAA0000u);
+        // The other parts still inherit.
+        QVERIFY(a->Style()->Line()->Inherit());
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Set Fill"));
+    }
+
+    void editStylePartButtons()
+    {
+        // "Edit Style" with its part buttons: the fill stops inheriting and gets its
+        // own colour, the rest keeps inheriting; one step, undone whole.
+        TWorkflowEngineCore core;
+        TWorkflowStyle *base = core.Styles()->AddStyle(QStringLiteral("Base"));
+        base->Fill()->SetColor(0xFF336699);
+        base->Line()->SetWidth(4);
+        TWorkflowStyle *task = core.Styles()->AddStyle(QStringLiteral("Task"));
+        task->SetInheritName(QStringLiteral("Base"));
+        const QByteArray before = WmlDocument::SaveDocument(*core.RootWorkflow());
+        QStringList captions;
+        TWorkflowColorButton::SetChooser([](const QColor &, bool, QWidget *) { return std::optional<QColor>(QColor(0, 0x80, 0)); });
+        TWorkflowDialogs::SetModalRunner([&](QDialog &d) {
+            captions.append(d.windowTitle());
+            if (auto *edit = dynamic_cast<TformWorkflowEditStyle *>(&d)) {
+                for (QPushButton *button : edit->PartButtons)
+                    if (!button->isEnabled())
+                        return int(QDialog::Rejected);
+                edit->PartButtons[0]->click();
+                // The preview shows the new fill at once.
+                return edit->Preview->Picture().pixelColor(150, 95) == QColor(0, 0x80, 0) ? int(QDialog::Accepted)
+                                                                                         : int(QDialog::Rejected);
+            }
+            auto &part = dynamic_cast<TformWorkflowPartStyle &>(d);
+            if (!part.InheritBox->isChecked() || part.InheritBox->isHidden())
+                return int(QDialog::Rejected);
+            part.InheritBox->setChecked(false);
+            static_cast<TWorkflowFillEditor *>(part.Editor)->Paint->ColorButton->ChooseColor();
+            return int(QDialog::Accepted);
+        });
+        TWorkflowDialogs dialogs;
+        QVERIFY(dialogs.EditStyle(*core.Styles(), task, nullptr));
+        TWorkflowDialogs::SetModalRunner({});
+        TWorkflowColorButton::SetChooser({});
+        QCOMPARE(captions, QStringList({"Edit Style", "Fill"}));
+        QCOMPARE(task->ParentStyle(), base);
+        QVERIFY(!task->Fill()->Inherit());
+        QCOMPARE(task->Fill()->Color(), 0xFF008000u);
+        QVERIFY(task->Line()->Inherit());
+        QCOMPARE(task->Line()->Width(), 4.0);
+        QCOMPARE(core.UndoRedo()->UndoName(), QStringLiteral("Edit Style"));
+        QVERIFY(core.UndoRedo()->Undo());
+        QCOMPARE(WmlDocument::SaveDocument(*core.RootWorkflow()), before);
     }
 
     void informationMetadataAndHyperlink()
@@ -541,9 +782,46 @@ private slots:
         TformWorkflowPreferences preferences;
         preferences.LoadOptions(*core.Options());
         saveShot(preferences, QStringLiteral("preferences"));
-        core.Styles()->AddStyle(QStringLiteral("Milestone"));
-        TformWorkflowEditStyle style(*core.Styles(), core.Styles()->AddStyle(QStringLiteral("Task")));
+        TWorkflowStyle *milestone = core.Styles()->AddStyle(QStringLiteral("Milestone"));
+        milestone->Fill()->SetKind(fkGradient);
+        milestone->Fill()->Gradient()->Colors = {0xFFFFFFFF, 0xFFCFE0F7};
+        milestone->Fill()->Gradient()->GradientMode = 1;
+        milestone->Line()->SetColor(0xFF2F5D9E);
+        milestone->Line()->SetWidth(2);
+        milestone->Shadow()->SetColor(0x48203040);
+        milestone->Font()->SetFontName(QStringLiteral("DejaVu Serif"));
+        milestone->Font()->SetSize(12);
+        milestone->Font()->SetStyle({true, false, false, false});
+        milestone->Font()->SetColor(0x5D2F00);
+        milestone->Paragraph()->SetHAlign(wphMiddle);
+        milestone->Paragraph()->SetVAlign(wpvCenter);
+        TWorkflowStyle *task = core.Styles()->AddStyle(QStringLiteral("Task"));
+        task->SetInheritName(QStringLiteral("Milestone"));
+        task->Fill()->SetInherit(false);
+        task->Fill()->SetKind(fkGradient);
+        task->Fill()->Gradient()->GradientStyle = wgsEllipse;
+        task->Fill()->Gradient()->Colors = {0xFFFFDDB0, 0xFFFFF6EA, 0xFFFFFFFF};
+        task->Fill()->Gradient()->Stops = {0.0f, 0.6f, 1.0f};
+        TformWorkflowEditStyle style(*core.Styles(), task);
         saveShot(style, QStringLiteral("editstyle"));
+        // Each part editor with a preview: the fill of the task (its own), the
+        // others inherited from "Milestone" (read-only) or the task's own values.
+        const struct
+        {
+            TWStylePart part;
+            bool inherits;
+            const char *name;
+        } parts[] = {{spFill, false, "fill"},          {spLine, false, "line"},       {spShadow, false, "shadow"},
+                     {spFont, false, "text"},          {spParagraph, false, "paragraph"},
+                     {spLine, true, "line-inherited"}};
+        for (const auto &p : parts) {
+            TformWorkflowPartStyle dialog(p.part, *task, milestone, p.inherits, core.Styles());
+            if (p.part == spFill) {
+                // The gradient's middle stop chosen, as a user editing it sees it.
+                static_cast<TWorkflowFillEditor *>(dialog.Editor)->Paint->StopList->setCurrentRow(1);
+            }
+            saveShot(dialog, QStringLiteral("part-%1").arg(QLatin1String(p.name)));
+        }
         TWorkflowDialogs dialogs;
         dialogs.ShowDialog(core, TWorkflowDialogs::dkReplaceText, nullptr);
         saveShot(*dialogs.ReplaceDialog(), QStringLiteral("replace"));

@@ -12,9 +12,13 @@
 #include "TWorkflowEngine.h"
 #include "TWorkflowLayerListbox.h"
 #include "TWorkflowStyleManager.h"
+#include "TTextureItem.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -89,6 +93,9 @@ private slots:
     void explorerShowsTheDrawing();
     void explorerFollowsEditsAndSelection();
     void explorerDoubleClickAndMenu();
+    void explorerStyleCommandsAreSteps_data();
+    void explorerStyleCommandsAreSteps();
+    void textureDialogShowsPictures();
     void layerListFollowsTheEngine();
     void layerSwitchesAndRename();
     void screenshots();
@@ -194,6 +201,84 @@ void TestDiagramCompanions::explorerDoubleClickAndMenu()
     c.explorer->ActivateNode(c.explorer->Model()->index(0, 0, stylesNow));
     QCOMPARE(edit.count(), 1);
     QCOMPARE(edit.first().first().toString(), QStringLiteral("Accent"));
+}
+
+void TestDiagramCompanions::explorerStyleCommandsAreSteps_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("stepName");
+    QTest::newRow("add style") << "Styles" << "Add new Style" << "Add Style";
+    QTest::newRow("delete style") << "Accent" << "Delete Style" << "Delete Style";
+    QTest::newRow("add texture") << "Textures" << "Add new Texture" << "Add Texture";
+    QTest::newRow("delete texture") << "Texture" << "Delete Texture" << "Delete Texture";
+    QTest::newRow("change texture") << "Texture" << "Select / Edit Item" << "Change Texture";
+}
+
+void TestDiagramCompanions::explorerStyleCommandsAreSteps()
+{
+    // Every change of the named styles and textures is an edit the page hears of
+    // (its "*") and an undo step.
+    QFETCH(QString, node);
+    QFETCH(QString, command);
+    QFETCH(QString, stepName);
+    Companions c;
+    c.core().Styles()->AddStyle(QStringLiteral("Accent"));
+    c.core().Styles()->AddTexture(QStringLiteral("paper.png"));
+    c.explorer->RebuildTree(false);
+    c.explorer->expandAll();
+    c.explorer->ChooseTextureFile = [] { return QStringLiteral("stone.png"); };
+    ScriptedUserInteraction ui;
+    ui.inputs.enqueue(QStringLiteral("Calm"));
+    const QByteArray before = c.engine->SaveToBytes();
+    QSignalSpy changed(c.engine, &TWorkflowEngine::changed);
+
+    const QModelIndexList found = c.explorer->Model()->match(c.explorer->Model()->index(0, 0), Qt::DisplayRole, node, 1,
+                                                             Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(found.size(), 1);
+    c.explorer->setCurrentIndex(found.first());
+    std::unique_ptr<QMenu> menu(c.explorer->CreatePopupMenu(nullptr));
+    QAction *action = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == command)
+            action = a;
+    QVERIFY(action);
+    action->trigger();
+    QApplication::processEvents();
+
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(c.core().UndoRedo()->UndoName(), stepName);
+    QVERIFY(c.engine->SaveToBytes() != before);
+    QVERIFY(c.core().UndoRedo()->Undo());
+    QCOMPARE(c.engine->SaveToBytes(), before);
+}
+
+void TestDiagramCompanions::textureDialogShowsPictures()
+{
+    // The texture file dialog lists the pictures of a folder and nothing else.
+    QTemporaryDir dir;
+    for (const char *name : {"stone.png", "wood.jpg", "linen.jpeg", "old.bmp", "notes.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("Texture"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(TWorkflowDrawingExplorer::TextureDialogFilter());
+    QCOMPARE(dialog.nameFilters().size(), 4);
+    dialog.show();
+    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QVERIFY(view);
+    QStringList shown;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            shown.clear();
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                shown.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+            shown.sort();
+            return shown.size() == 4;
+        }(),
+        10000);
+    QCOMPARE(shown, QStringList({"linen.jpeg", "old.bmp", "stone.png", "wood.jpg"}));
 }
 
 void TestDiagramCompanions::layerListFollowsTheEngine()

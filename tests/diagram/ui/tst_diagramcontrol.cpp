@@ -8,6 +8,7 @@
 #include "TSelection.h"
 #include "TUndoRedoClass.h"
 #include "TWorkflowActions.h"
+#include "TWorkflowDialogProvider.h"
 #include "TWorkflowEngine.h"
 #include "TWorkflowOptions.h"
 #include "TWorkflowRenderer.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -107,6 +110,9 @@ private slots:
     void loadRefusesBrokenDocumentAndKeepsDiagram();
     void paintsOnlyWhatWasInvalidated();
     void namedStyleDroppedOnShape();
+    void namedStyleDroppedOnGroupedShape_data();
+    void namedStyleDroppedOnGroupedShape();
+    void styleActionsOpenThePartEditors();
     void rendererGridAndHiddenLayer();
 };
 
@@ -627,6 +633,86 @@ void TestDiagramControl::namedStyleDroppedOnShape()
     QCOMPARE(a->Style()->InheritName(), QStringLiteral("Accent"));
     QCOMPARE(a->Style()->Fill()->Color(), 0xFFFF8000u);
     QCOMPARE(c.undo().size(), 1);
+}
+
+void TestDiagramControl::namedStyleDroppedOnGroupedShape_data()
+{
+    QTest::addColumn<bool>("onHandle");
+    QTest::newRow("member under the pointer") << false;
+    QTest::newRow("handle of the selected group: every member") << true;
+}
+
+void TestDiagramControl::namedStyleDroppedOnGroupedShape()
+{
+    QFETCH(bool, onHandle);
+    Control c;
+    TWorkflowGroup *group = addGroup(c.layer());
+    auto *a = addRect(group, 50, 50, 80, 40);
+    auto *b = addRect(group, 200, 50, 80, 40);
+    c.engine.Core().Styles()->AddStyle(QStringLiteral("Accent"))->Fill()->SetColor(0xFFFF8000);
+    QPoint at(60, 60);
+    if (onHandle) {
+        c.selection()->Add(group);
+        at = handlePoint(group, hkBottomRight);
+    }
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-tarnwell-wml-style"), QByteArrayLiteral("Accent"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.engine.viewport(), &enter);
+    QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.engine.viewport(), &event);
+
+    // The painted shape takes the style, not the group that paints nothing.
+    QCOMPARE(a->Style()->InheritName(), QStringLiteral("Accent"));
+    QCOMPARE(a->Style()->Fill()->Color(), 0xFFFF8000u);
+    QCOMPARE(b->Style()->InheritName(), onHandle ? QStringLiteral("Accent") : QString());
+    QCOMPARE(group->Style()->InheritName(), QString());
+    QCOMPARE(c.undo().size(), 1);
+    QCOMPARE(c.engine.Core().UndoRedo()->UndoName(), QStringLiteral("Apply Style"));
+}
+
+void TestDiagramControl::styleActionsOpenThePartEditors()
+{
+    // "Fill...", "Line...", ... ask the dialog provider for the part, and only
+    // with a selection; the context menu offers them.
+    struct Provider : TWorkflowDialogProvider
+    {
+        QList<int> parts;
+        bool ShowDialog(TWorkflowEngineCore &, int, QWidget *) override { return false; }
+        bool EditObjectStyle(TWorkflowEngineCore &, TWStylePart part, QWidget *) override
+        {
+            parts.append(part);
+            return true;
+        }
+    } provider;
+    Control c;
+    c.engine.SetDialogProvider(&provider);
+    TWorkflowActions actions(&c.engine);
+    const QList<TWorkflowActions::Id> ids{TWorkflowActions::FillStyle, TWorkflowActions::LineStyle,
+                                          TWorkflowActions::ShadowStyle, TWorkflowActions::TextStyle,
+                                          TWorkflowActions::ParagraphStyle};
+    actions.updateActions();
+    for (TWorkflowActions::Id id : ids)
+        QVERIFY(!actions.action(id)->isEnabled());
+    // A right click on a shape outside the selection selects it for the menu.
+    TWorkflowRectangle *shape = addRect(c.layer(), 10, 10, 50, 30);
+    const QPoint inside = shape->GetBounds(true).toQRect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, inside, c.engine.viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(c.engine.viewport(), &menuEvent);
+    for (QMenu *open : c.engine.findChildren<QMenu *>())
+        open->close();
+    QCOMPARE(c.selection()->Primary(), shape);
+    for (TWorkflowActions::Id id : ids)
+        QVERIFY(actions.action(id)->isEnabled());
+    for (TWorkflowActions::Id id : ids)
+        actions.action(id)->trigger();
+    QCOMPARE(provider.parts, QList<int>({spFill, spLine, spShadow, spFont, spParagraph}));
+    std::unique_ptr<QMenu> menu(actions.createContextMenu(nullptr));
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts.append(a->text());
+    for (const QString &text : {"&Fill...", "&Line...", "S&hadow...", "Te&xt...", "&Paragraph..."})
+        QVERIFY2(texts.contains(text), qPrintable(texts.join(", ")));
 }
 
 void TestDiagramControl::rendererGridAndHiddenLayer()

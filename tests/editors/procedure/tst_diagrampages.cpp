@@ -18,11 +18,21 @@
 #include "TWorkflowStyleManager.h"
 #include "TfrmPackage.h"
 #include "TformWorkflowEditStyle.h"
+#include "TformWorkflowPartStyle.h"
+#include "TUndoRedoClass.h"
+#include "TWorkflowActions.h"
+#include "TWorkflowColorButton.h"
+#include "TWorkflowFillEditor.h"
+#include "TWorkflowPaintEditor.h"
+#include "TWorkflowStyleBar.h"
+#include "WmlDocument.h"
 #include "TfrmProcedure.h"
 #include "TformMain.h"
 #include "TmoduleMain.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +41,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -170,20 +181,120 @@ private slots:
         TBaseStructItem *item = m_window->Project()->Procedures->Item(0);
         auto *page = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
         TWorkflowStyleManager *styles = page->Engine()->Core().Styles();
-        TWorkflowStyle *base = styles->AddStyle(QStringLiteral("Base"));
-        TWorkflowStyle *step = styles->AddStyle(QStringLiteral("Step"));
+        TWorkflowStyle *base = styles->AddStyle(QStringLiteral("Plain"));
+        TWorkflowStyle *step = styles->AddStyle(QStringLiteral("Stage"));
         QString caption;
         TWorkflowDialogs::SetModalRunner([&](QDialog &d) {
             caption = d.windowTitle();
             auto &e = dynamic_cast<TformWorkflowEditStyle &>(d);
             e.InheritBox->click();
-            e.InheritCombo->setCurrentIndex(e.InheritCombo->findText(QStringLiteral("Base")));
+            e.InheritCombo->setCurrentIndex(e.InheritCombo->findText(QStringLiteral("Plain")));
             return int(QDialog::Accepted);
         });
-        emit page->Explorer->editStyleRequested(QStringLiteral("Step"));
+        QVERIFY(!page->isModified());
+        emit page->Explorer->editStyleRequested(QStringLiteral("Stage"));
         TWorkflowDialogs::SetModalRunner({});
         QCOMPARE(caption, QStringLiteral("Edit Style"));
         QCOMPARE(step->ParentStyle(), base);
+        // The edit is the document's: the page is marked, the step can be undone.
+        QVERIFY(page->isModified());
+        QCOMPARE(page->Engine()->Core().UndoRedo()->UndoName(), QStringLiteral("Edit Style"));
+    }
+
+    void addShapeButtonSaysWhatItDoes()
+    {
+        TBaseStructItem *item = m_window->Project()->Procedures->Item(0);
+        auto *page = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
+        auto *button = qobject_cast<QToolButton *>(page->ProcedureTb->widgetForAction(page->Act_PlaceShape));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Add Shape"));
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QVERIFY(!button->icon().isNull());
+        button->click();
+        QCOMPARE(page->Engine()->ToolMode(), tmAddShape);
+    }
+
+    void styleEditsThroughTheObjectMenuAreKept()
+    {
+        // "Fill..." from the page's Object menu on two selected shapes: the page is
+        // marked, undo and redo work, and saving and reopening gives the same document.
+        TBaseStructItem *item = m_window->Project()->Procedures->Item(0);
+        auto *page = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
+        TWorkflowEngine *engine = page->Engine();
+        TWorkflowLayer *layer = engine->CurrentWorkflow()->ActiveLayer();
+        QVERIFY(layer->Objects().size() >= 2);
+        TWorkflowObject *first = layer->Objects().at(0).get();
+        TWorkflowObject *second = layer->Objects().at(1).get();
+        const QUuid firstId = first->Id();
+        engine->Core().Selection()->Add(first);
+        engine->Core().Selection()->Add(second);
+        emit engine->selectionChanged();
+        QAction *fill = nullptr;
+        for (QAction *a : page->ObjectMenu->actions())
+            if (a->text() == QStringLiteral("&Fill..."))
+                fill = a;
+        QVERIFY(fill);
+        QVERIFY(fill->isEnabled());
+        TWorkflowDialogs::SetModalRunner([](QDialog &d) {
+            auto &dialog = dynamic_cast<TformWorkflowPartStyle &>(d);
+            if (dialog.InheritBox->isChecked())
+                dialog.InheritBox->setChecked(false);
+            auto *paint = static_cast<TWorkflowFillEditor *>(dialog.Editor)->Paint;
+            TWorkflowPartEditor::SetChoice(paint->KindBox, fkHatch);
+            TWorkflowPartEditor::SetChoice(paint->HatchBox, 5);
+            return int(QDialog::Accepted);
+        });
+        fill->trigger();
+        TWorkflowDialogs::SetModalRunner({});
+        QCOMPARE(first->Style()->Fill()->Kind(), fkHatch);
+        QCOMPARE(second->Style()->Fill()->Hatch()->HatchStyle, 5);
+        QVERIFY(page->isModified());
+        QCOMPARE(engine->Core().UndoRedo()->UndoName(), QStringLiteral("Set Fill"));
+        page->Actions()->action(TWorkflowActions::Undo)->trigger();
+        QVERIFY(engine->CurrentWorkflow()->FindObjectById(firstId)->Style()->Fill()->Kind() != fkHatch);
+        page->Actions()->action(TWorkflowActions::Redo)->trigger();
+        QCOMPARE(engine->CurrentWorkflow()->FindObjectById(firstId)->Style()->Fill()->Kind(), fkHatch);
+        // The quick box: a fill colour for the selection, one more step.
+        TWorkflowColorButton::SetChooser([](const QColor &, bool, QWidget *) { return std::optional<QColor>(QColor(0xFF, 0xEE, 0x99)); });
+        page->StyleBar->FillColorBox->click();
+        TWorkflowColorButton::SetChooser({});
+        QCOMPARE(engine->CurrentWorkflow()->FindObjectById(firstId)->Style()->Fill()->Color(), 0xFFFFEE99u);
+        QVERIFY(m_window->SaveAllEditors());
+        const QByteArray saved = readFile(item->ContentFile());
+        m_window->CloseEditorPage(m_window->FindEditorPage(item));
+        auto *again = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
+        QCOMPARE(again->Engine()->SaveToBytes(), saved);
+        QCOMPARE(again->Engine()->CurrentWorkflow()->FindObjectById(firstId)->Style()->Fill()->Color(), 0xFFFFEE99u);
+    }
+
+    void reloadReplacesNamedStylesAndTextures()
+    {
+        // The file changes on disk (a pull): the styles and textures it no longer
+        // holds are gone from the page and are not written back.
+        TBaseStructItem *item = m_window->Project()->Procedures->Item(0);
+        {
+            TWorkflowEngineCore core;
+            core.Styles()->AddStyle(QStringLiteral("Kept"));
+            core.Styles()->AddStyle(QStringLiteral("Dropped"));
+            core.Styles()->AddTexture(QStringLiteral("stone.png"));
+            WmlDocument::SaveDocumentToFile(*core.RootWorkflow(), item->ContentFile());
+        }
+        auto *page = qobject_cast<TfrmProcedure *>(m_window->OpenEditorPage(item, item->ContentFile()));
+        TWorkflowStyleManager *styles = page->Engine()->Core().Styles();
+        QVERIFY(styles->FindStyle(QStringLiteral("Dropped")));
+        QCOMPARE(styles->TextureCount(), 1);
+        {
+            TWorkflowEngineCore core;
+            core.Styles()->AddStyle(QStringLiteral("Kept"));
+            WmlDocument::SaveDocumentToFile(*core.RootWorkflow(), item->ContentFile());
+        }
+        const QByteArray onDisk = readFile(item->ContentFile());
+        page->LoadContent(item->ContentFile());
+        QTRY_VERIFY(page->Engine()->isEnabled());
+        QVERIFY(styles->FindStyle(QStringLiteral("Kept")));
+        QVERIFY(!styles->FindStyle(QStringLiteral("Dropped")));
+        QCOMPARE(styles->TextureCount(), 0);
+        QCOMPARE(page->Engine()->SaveToBytes(), onDisk);
     }
 
     void packageShowsSampleOnlyBeforeItsFirstSave()

@@ -14,7 +14,9 @@
 #include "TWorkflowLayerListbox.h"
 #include "TWorkflowEngine.h"
 #include "TWorkflowOptions.h"
+#include "TWorkflowStyleBar.h"
 #include "TWorkflowStyleManager.h"
+#include "WorkflowIcons.h"
 #include "UserInteraction.h"
 #include "XmlDocument.h"
 
@@ -120,6 +122,9 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
     };
     Act_PlaceShape = action(tr("Add Shape"), QStringLiteral("Act_PlaceShape"), &TDiagramFrame::PlaceShape);
     Act_PlaceShape->setToolTip(tr("Place a rectangle with the next click in the diagram"));
+    Act_PlaceShape->setIcon(WorkflowIcons::actionIcon(TWorkflowActions::AddShape));
+    StyleBar = new TWorkflowStyleBar(m_engine, this);
+    StyleBar->setObjectName(QStringLiteral("StyleBar"));
     Act_FindText = action(tr("Find..."), QStringLiteral("Act_FindText"),
                           [this] { m_engine->ShowDialog(TWorkflowDialogs::dkFindText); }, QKeySequence::Find);
     Act_ReplaceText = action(tr("Replace..."), QStringLiteral("Act_ReplaceText"),
@@ -133,6 +138,7 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
     Act_Preferences = action(tr("Preferences..."), QStringLiteral("Act_Preferences"), &TDiagramFrame::EditPreferences);
     Act_ExportPng = action(tr("Export as PNG..."), QStringLiteral("Act_ExportPng"), &TDiagramFrame::ExportPng);
     Act_ExportSvg = action(tr("Export as SVG..."), QStringLiteral("Act_ExportSvg"), &TDiagramFrame::ExportSvg);
+    Act_ExportPdf = action(tr("Export as PDF..."), QStringLiteral("Act_ExportPdf"), &TDiagramFrame::ExportPdf);
     Act_Print = action(tr("Print..."), QStringLiteral("Act_Print"), &TDiagramFrame::Print, QKeySequence::Print);
 
     ObjectMenu = new QMenu(tr("Object"), this);
@@ -154,10 +160,14 @@ TDiagramFrame::TDiagramFrame(QWidget *parent)
         if (kind == TWorkflowDialogs::dkEditText || kind == TWorkflowDialogs::dkShapeInformation)
             ObjectMenu->addSeparator();
     }
+    // The selection's own style, part by part.
+    ObjectMenu->addSeparator();
+    ObjectMenu->addActions(m_actions->styleActions());
     ExportMenu = new QMenu(tr("Export"), this);
     ExportMenu->setObjectName(QStringLiteral("ExportMenu"));
     ExportMenu->addAction(Act_ExportPng);
     ExportMenu->addAction(Act_ExportSvg);
+    ExportMenu->addAction(Act_ExportPdf);
     ExportMenu->addSeparator();
     ExportMenu->addAction(Act_Print);
 }
@@ -189,6 +199,9 @@ void TDiagramFrame::AddDiagramActions(QToolBar *bar)
     };
     menuButton(ObjectMenu);
     menuButton(m_actions->createArrangeMenu(this));
+    bar->addSeparator();
+    bar->addWidget(StyleBar);
+    bar->addSeparator();
     menuButton(m_actions->createLayerMenu(this));
     bar->addSeparator();
     bar->addAction(Act_FindText);
@@ -303,12 +316,11 @@ QString TDiagramFrame::chooseSaveFile(const QString &caption, const QString &fil
 bool TDiagramFrame::ExportPicture(const QString &fileName)
 {
     TWorkflow *workflow = m_engine->CurrentWorkflow();
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    // The page as it shows at 100 %, the same drawing "--export-diagram" writes.
+    DiagramExport::PageLook look;
+    look.PageFrame = m_engine->PaintPage();
     try {
-        if (suffix == QLatin1String("svg"))
-            DiagramExport::SaveSvg(m_engine->Core(), *workflow, fileName, Item ? Item->GetCaption() : QString());
-        else
-            DiagramExport::SavePng(m_engine->Core(), *workflow, fileName);
+        DiagramExport::SavePage(m_engine->Core(), *workflow, fileName, Item ? Item->GetCaption() : QString(), look);
     } catch (const AppError &e) {
         ShowProblem(e.message());
         return false;
@@ -327,6 +339,13 @@ void TDiagramFrame::ExportPng()
 void TDiagramFrame::ExportSvg()
 {
     const QString file = chooseSaveFile(tr("Export as SVG"), tr("SVG drawing (*.svg)"), QStringLiteral("svg"));
+    if (!file.isEmpty())
+        ExportPicture(file);
+}
+
+void TDiagramFrame::ExportPdf()
+{
+    const QString file = chooseSaveFile(tr("Export as PDF"), tr("PDF document (*.pdf)"), QStringLiteral("pdf"));
     if (!file.isEmpty())
         ExportPicture(file);
 }

@@ -13,6 +13,7 @@ class TWorkflowDialogs;
 class TWorkflowDrawingExplorer;
 class TWorkflowLayerListbox;
 class TWorkflowEngine;
+class TWorkflowStyleBar;
 
 // The editor page of an item whose content is a diagram: the diagram control with
 // its dialogs, the drawing explorer and the layer list in a side panel, and the
@@ -39,10 +40,11 @@ public:
     void PlaceShape();
     void ExportPng();
     void ExportSvg();
+    void ExportPdf();
     void Print();
     void EditPreferences();
-    // Writes the shown workflow as a picture by the file's extension (png, svg);
-    // reports a failure and returns false.
+    // Writes the shown workflow's page as a picture by the file's extension (png,
+    // svg, pdf), as "--export-diagram" draws it; reports a failure and returns false.
     bool ExportPicture(const QString &fileName);
 
     // Asks for a file to write; tests answer here. Arguments: caption, filter,
@@ -61,9 +63,12 @@ public:
     QAction *Act_Preferences;
     QAction *Act_ExportPng;
     QAction *Act_ExportSvg;
+    QAction *Act_ExportPdf;
     QAction *Act_Print;
-    // The object dialogs (kind in the action's data).
+    // The object dialogs (kind in the action's data) and the style part editors.
     QMenu *ObjectMenu;
+    // Fill colour, line colour and font of the selection.
+    TWorkflowStyleBar *StyleBar;
     QMenu *ExportMenu;
 
 protected:

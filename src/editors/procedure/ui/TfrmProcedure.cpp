@@ -5,6 +5,7 @@
 
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrmProcedure::TfrmProcedure(QWidget *parent)
@@ -13,9 +14,10 @@ TfrmProcedure::TfrmProcedure(QWidget *parent)
     ProcedureTb = new QToolBar(this);
     ProcedureTb->setObjectName(QStringLiteral("ProcedureTb"));
     ProcedureTb->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // The shape-placing button keeps its designed caption here.
-    Act_PlaceShape->setText(QStringLiteral("Button1"));
     AddDiagramActions(ProcedureTb);
+    // The shape-placing button says what it does, in words beside its icon.
+    if (auto *button = qobject_cast<QToolButton *>(ProcedureTb->widgetForAction(Act_PlaceShape)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
