@@ -444,6 +444,22 @@ void TestProjectFileMerge::recordTables_data()
     QTest::newRow("topics: both added id 15, theirs renumbered with its references")
         << QString::fromLatin1(TopicsFile) << d << editTopics(d, oursTopics) << editTopics(d, theirsTopics)
         << editTopics(d, merged) << 0 << "";
+    // Ours moves one book into the other, theirs the other way round: a loop.
+    const auto everydayUnderReference = [](TDocTopicTable &t) {
+        const QList<QPair<QString, int>> positions{{QStringLiteral("Reference"), 4}, {QStringLiteral("Options"), 5},
+                                                   {QStringLiteral("Messages"), 6}, {QStringLiteral("Exit status"), 7},
+                                                   {QStringLiteral("Everyday use"), 8}, {QStringLiteral("Several names"), 9},
+                                                   {QStringLiteral("Names from a file"), 10}, {QStringLiteral("Saving the greetings"), 11},
+                                                   {QStringLiteral("Quiet mode"), 12}};
+        for (const auto &[title, position] : positions)
+            changeTopic(t, title, [&](TDocTopicRecord &r) { r.position = position; });
+        changeTopic(t, QStringLiteral("Everyday use"), [](TDocTopicRecord &r) { r.parentBook = 10; });
+    };
+    const QByteArray oursMoved = editTopics(d, everydayUnderReference);
+    QTest::newRow("topics: books moved into each other")
+        << QString::fromLatin1(TopicsFile) << d << oursMoved
+        << editTopics(d, [](TDocTopicTable &t) { changeTopic(t, QStringLiteral("Reference"), [](TDocTopicRecord &r) { r.parentBook = 5; }); })
+        << oursMoved << 1 << "<record id_topic=10> \"Reference\": parent_book: base \"-1\", ours \"-1\", theirs \"5\"";
     const auto retitle = [](const QString &title) {
         return [title](TDocTopicTable &t) { changeTopic(t, QStringLiteral("Welcome"), [&](TDocTopicRecord &r) {
             r.content.replace("\"${TITLE}\"", ('"' + title + '"').toUtf8()); }); };
