@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -54,6 +55,13 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Processor time of this process: on a shared machine the wall clock also counts
+// the time other processes had the processor.
+double cpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,6 +86,7 @@ int main(int argc, char **argv)
                 double(QFileInfo(files[0]).size()) / 1e6);
 
     double bytesBest = 1e9, scanBest = 1e9, loadBest = 1e9, mergeBest = 1e9;
+    double scanCpu = 1e9, loadCpu = 1e9, mergeCpu = 1e9;
     int conflicts = 0;
     QByteArray merged;
     for (int round = 0; round < 3; ++round) {
@@ -89,6 +98,7 @@ int main(int argc, char **argv)
         bytesBest = qMin(bytesBest, seconds(timer));
 
         timer.restart();
+        double cpu = cpuSeconds();
         for (int i = 0; i < 3; ++i) {
             QByteArray b;
             ReadInputFile(files[i], b);
@@ -96,27 +106,33 @@ int main(int argc, char **argv)
             RecordScanner::scan(b, [&](int, const QList<RecordScanner::Field> &) { ++count; }, [&] { count = 0; });
         }
         scanBest = qMin(scanBest, seconds(timer));
+        scanCpu = qMin(scanCpu, cpuSeconds() - cpu);
 
         timer.restart();
+        cpu = cpuSeconds();
         for (const QString &f : files)
             RecordTable::load(f);
         loadBest = qMin(loadBest, seconds(timer));
+        loadCpu = qMin(loadCpu, cpuSeconds() - cpu);
 
         timer.restart();
+        cpu = cpuSeconds();
         for (int i = 0; i < 3; ++i)
             ReadInputFile(files[i], bytes[i]);
         const FileMergeResult r = MergeProjectFile(bytes[0], bytes[1], bytes[2]);
         WriteFileAtomically(dir.filePath(QStringLiteral("merged")), r.bytes);
         mergeBest = qMin(mergeBest, seconds(timer));
+        mergeCpu = qMin(mergeCpu, cpuSeconds() - cpu);
         conflicts = int(r.conflicts.size());
         merged = r.bytes;
     }
     const int mergedRecords = RecordTable::fromBytes(merged, QStringLiteral("merged")).recordCount();
     std::printf("reading the three files' bytes:           %.3f s\n", bytesBest);
-    std::printf("scanning their records (RecordScanner):    %.3f s\n", scanBest);
-    std::printf("loading them as record tables (the page):  %.3f s\n", loadBest);
-    std::printf("merge (read, merge, write):                %.3f s = %.2f x the scan, %.2f x the load; %d records, %d conflicts\n",
-                mergeBest, mergeBest / scanBest, mergeBest / loadBest, mergedRecords, conflicts);
+    std::printf("scanning their records (RecordScanner):    %.3f s (processor %.3f s)\n", scanBest, scanCpu);
+    std::printf("loading them as record tables (the page):  %.3f s (processor %.3f s)\n", loadBest, loadCpu);
+    std::printf("merge (read, merge, write):                %.3f s (processor %.3f s) = %.2f x the scan, %.2f x the load; "
+                "%d records, %d conflicts\n",
+                mergeBest, mergeCpu, mergeBest / scanBest, mergeBest / loadBest, mergedRecords, conflicts);
 
     const QString tarnwell = QStringLiteral(TW_RUNTIME_DIR "/tarnwell");
     if (QFileInfo::exists(tarnwell)) {
@@ -138,7 +154,7 @@ int main(int argc, char **argv)
         std::printf("tarnwell --merge (the command):            %.3f s = %.2f x the scan, %.2f x the load\n", commandBest,
                     commandBest / scanBest, commandBest / loadBest);
     }
-    std::printf("goal: under 2 s: %s\n", mergeBest < 2.0 ? "met" : "NOT met");
+    std::printf("goal: under 2 s: %s (processor time: %s)\n", mergeBest < 2.0 ? "met" : "NOT met", mergeCpu < 2.0 ? "met" : "NOT met");
     if (argc > 3 && !QDir().rename(dir.path(), QString::fromLocal8Bit(argv[3])))
         std::printf("the files stay in %s\n", qPrintable(dir.path()));
     return 0;
