@@ -4,6 +4,7 @@
 #include "ContentChecks.h"
 #include "InputFile.h"
 #include "IniFile.h"
+#include "MergeConflicts.h"
 #include "RecordTable.h"
 #include "TextUtils.h"
 #include "PathUtils.h"
@@ -326,6 +327,8 @@ ProjectChecker::Result ProjectChecker::Run()
 
     checkContentFiles(project, readCollections);
     checkEditorsList(path(QStringLiteral(".editors")), project, items);
+    // What the last merge of a file could not join, while the file is as it left it.
+    m_problems.append(MergeConflicts::Pending(store));
 
     return m_problems.isEmpty() ? Sound : ProblemsFound;
 }

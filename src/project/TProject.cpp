@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "InputFile.h"
 #include "PathUtils.h"
+#include "StoreGitFiles.h"
 #include "TProjectHost.h"
 #include "UserInteraction.h"
 #include "XmlDocument.h"
@@ -24,7 +25,8 @@ const char NoProjectMessage[] = "No valid project found, create a new one first!
 const char StoreGitIgnore[] = "# One person's view of the project: not shared.\n"
                               "/.tree\n"
                               "/.editors\n"
-                              "/.properties\n";
+                              "/.properties\n"
+                              "/.merge-conflicts\n";
 
 // Every node of the tree in pre-order (the numbering ".tree" uses).
 void preOrder(const TStructure &s, std::vector<TStructNode *> &out)
@@ -530,6 +532,9 @@ void TProject::InitProject(const QString &folder)
     const QString ignore = JoinPath(StoreFolder, QStringLiteral(".gitignore"));
     if (!QFileInfo::exists(ignore))
         WriteFileAtomically(ignore, StoreGitIgnore);
+    const QString attributes = JoinPath(StoreFolder, QStringLiteral(".gitattributes"));
+    if (!QFileInfo::exists(attributes))
+        WriteFileAtomically(attributes, StoreGitAttributes());
     Resources->Folder = SourceFolder();
     Styles->add(QStringLiteral("Normal"));
     Structure->BuildTree();

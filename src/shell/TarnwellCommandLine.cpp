@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <optional>
 
 #ifndef TW_VERSION
 #define TW_VERSION "0"
@@ -74,6 +75,47 @@ TarnwellCommandLine parseExportDiagram(const QStringList &roots, const QStringLi
     return c;
 }
 
+// "--merge BASE OURS THEIRS [PATH]" and "--setup-git ROOT" take the whole command
+// line: git starts the first with file names that may look like anything.
+std::optional<TarnwellCommandLine> parseGitForm(const QStringList &arguments)
+{
+    if (arguments.size() < 2)
+        return std::nullopt;
+    for (qsizetype i = 2; i < arguments.size() && arguments.at(i) != QLatin1String("--"); ++i)
+        for (const char *form : {"--merge", "--setup-git"})
+            if (arguments.at(i) == QLatin1String(form) || arguments.at(i).startsWith(QLatin1String(form) + QLatin1Char('=')))
+                return invalid(QStringLiteral("%1 comes first on the command line").arg(QLatin1String(form)));
+    const QString &first = arguments.at(1);
+    const auto formValues = [&](const QString &form) -> std::optional<QStringList> {
+        if (first == form)
+            return arguments.mid(2);
+        if (first.startsWith(form + QLatin1Char('=')))
+            return QStringList{first.mid(form.size() + 1)} + arguments.mid(2);
+        return std::nullopt;
+    };
+    TarnwellCommandLine result;
+    if (const std::optional<QStringList> files = formValues(QStringLiteral("--merge"))) {
+        if (files->size() < 3 || files->size() > 4)
+            return invalid(QStringLiteral("--merge takes BASE OURS THEIRS and optionally PATH"));
+        for (const QString &f : *files)
+            if (f.isEmpty())
+                return invalid(QStringLiteral("--merge: an empty path is not a file"));
+        result.mode = TarnwellCommandLine::Merge;
+        result.mergeFiles = *files;
+        return result;
+    }
+    if (const std::optional<QStringList> roots = formValues(QStringLiteral("--setup-git"))) {
+        if (roots->size() != 1)
+            return invalid(QStringLiteral("--setup-git takes one project root"));
+        if (const QString problem = checkPath(roots->first(), QStringLiteral("--setup-git")); !problem.isEmpty())
+            return invalid(problem);
+        result.mode = TarnwellCommandLine::SetupGit;
+        result.projectRoot = roots->first();
+        return result;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
@@ -87,6 +129,8 @@ TarnwellCommandLine TarnwellCommandLine::parse(const QStringList &arguments)
         result.mode = ShowVersion;
         return result;
     }
+    if (std::optional<TarnwellCommandLine> git = parseGitForm(arguments))
+        return *git;
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -201,6 +245,16 @@ QString TarnwellCommandLine::helpText()
         "                            OUT cannot be written; 2: no project there, no such\n"
         "                            item, an unknown extension, OUT in the project's .tws\n"
         "                            folder or a wrong command line.\n"
+        "  tarnwell --merge BASE OURS THEIRS [PATH]\n"
+        "                            Merge three versions of one project file (git's merge\n"
+        "                            driver: %O %A %B %P) item by item and record by record\n"
+        "                            into OURS. Exit status 0: merged; 1: conflicts, ours\n"
+        "                            kept for them, one line each on standard error and\n"
+        "                            listed by --check; 2: a version cannot be read (OURS\n"
+        "                            untouched).\n"
+        "  tarnwell --setup-git ROOT Make git merge the project in ROOT with Tarnwell: the\n"
+        "                            repository's merge driver and .tws/.gitattributes.\n"
+        "                            Running it again changes nothing.\n"
         "  tarnwell --help           Show this help (also -h).\n"
         "  tarnwell --version        Show the program's name and version (also -v).\n"
         "\n"

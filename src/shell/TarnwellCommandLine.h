@@ -10,7 +10,7 @@
 class TarnwellCommandLine
 {
 public:
-    enum Mode { OpenWindow, Check, Publish, ExportDiagram, ShowHelp, ShowVersion, Invalid };
+    enum Mode { OpenWindow, Check, Publish, ExportDiagram, Merge, SetupGit, ShowHelp, ShowVersion, Invalid };
 
     // arguments as in QCoreApplication::arguments(): the program first.
     static TarnwellCommandLine parse(const QStringList &arguments);
@@ -23,8 +23,11 @@ public:
     static void applyApplicationNames();
 
     Mode mode = OpenWindow;
-    // The project to open (may be empty: the most recent one), to check or to publish.
+    // The project to open (may be empty: the most recent one), to check, to publish
+    // or to set git up for.
     QString projectRoot;
+    // With Merge: BASE, OURS, THEIRS and, when given, PATH (git's %O %A %B %P).
+    QStringList mergeFiles;
     // With Check: also print what every content file holds.
     bool verbose = false;
     // With Publish: the profile to publish (empty: the active one).

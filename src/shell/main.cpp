@@ -7,6 +7,8 @@
 #include "PublishCommand.h"
 #include "PublishCommands.h"
 #include "ErrorReportingApplication.h"
+#include "GitSetup.h"
+#include "MergeCommand.h"
 #include "TAppInfoReader.h"
 #include "TarnwellCommandLine.h"
 #include "TformMain.h"
@@ -15,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -63,6 +67,26 @@ static int runExportDiagram(int argc, char **argv, const TarnwellCommandLine &co
     return RunExportDiagramCommand(commandLine.projectRoot, commandLine.diagramItem, commandLine.pictureFile, err);
 }
 
+// "tarnwell --merge BASE OURS THEIRS [PATH]" (git's merge driver) and
+// "tarnwell --setup-git ROOT": no window, no project needed.
+static int runGitForm(int argc, char **argv, const TarnwellCommandLine &commandLine)
+{
+    QCoreApplication app(argc, argv);
+    TarnwellCommandLine::applyApplicationNames();
+    AppFolders::initialize(QCoreApplication::applicationDirPath(), QStringLiteral("tarnwell"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (commandLine.mode == TarnwellCommandLine::Merge) {
+        const QStringList &f = commandLine.mergeFiles;
+        return RunMergeCommand(f.at(0), f.at(1), f.at(2), f.value(3), err);
+    }
+    // Plain "tarnwell" when that is this program, so the setting outlives a new install path.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("tarnwell"));
+    const QString program = !onPath.isEmpty() && QFileInfo(onPath).canonicalFilePath() == self ? QStringLiteral("tarnwell") : self;
+    return RunSetupGitCommand(QDir(commandLine.projectRoot).absolutePath(), program, out, err);
+}
+
 int main(int argc, char **argv)
 {
     // The forms that need no window are told apart before anything needs a display.
@@ -90,6 +114,9 @@ int main(int argc, char **argv)
         return runPublish(argc, argv, commandLine.projectRoot, commandLine.profile);
     case TarnwellCommandLine::ExportDiagram:
         return runExportDiagram(argc, argv, commandLine);
+    case TarnwellCommandLine::Merge:
+    case TarnwellCommandLine::SetupGit:
+        return runGitForm(argc, argv, commandLine);
     case TarnwellCommandLine::OpenWindow:
         break;
     }

@@ -163,6 +163,11 @@ private slots:
         for (const char *name : {"/.tree", "/.editors", "/.properties"})
             QVERIFY2(ignored.contains(name), name);
         QVERIFY(!ignored.contains("/.project"));
+        // So do the conflicts of the last merge; the shared files go to the merge driver.
+        QVERIFY(ignored.contains("/.merge-conflicts"));
+        const QByteArray attributes = readFile(p.StoreFolder + QStringLiteral("/.gitattributes"));
+        for (const char *line : {"/*.xml merge=tarnwell\n", "/.project merge=tarnwell\n", "/Files/* merge=tarnwell\n"})
+            QVERIFY2(attributes.contains(line), line);
 
         // The comment of several lines survives a reopen.
         TProject q;

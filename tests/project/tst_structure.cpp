@@ -46,8 +46,8 @@ private slots:
                                                           "Procedures", "Packages"}));
         QCOMPARE(childCaptions(rootNode->Children[1].get()), QStringList({"Public", "Internal"}));
         QCOMPARE(childCaptions(rootNode->Children[4].get()), QStringList({"Specification", "Code Resources", "Code Reviews", "Issues"}));
-        // With the root as source folder, Code Resources lists ".tws", its "Files" and ".gitignore".
-        QCOMPARE(s.NodeCount(), 18);
+        // With the root as source folder, Code Resources lists ".tws", its "Files", ".gitattributes" and ".gitignore".
+        QCOMPARE(s.NodeCount(), 19);
 
         const QModelIndex rootIndex = s.index(0, 0);
         QCOMPARE(s.data(rootIndex, TStructure::BoldRole).toBool(), true);

@@ -69,6 +69,20 @@ void TestCommandLine::parse_data()
                                                  << "title or uid";
     QTest::newRow("export-diagram with check") << QStringList{"--export-diagram", "/p", "A", "a.png", "--check", "/p"}
                                                << int(C::Invalid) << "goes alone";
+    // --merge: the files are git's; "root" holds them joined by "|".
+    QTest::newRow("merge BASE OURS THEIRS") << QStringList{"--merge", "b", "o", "t"} << int(C::Merge) << "b|o|t";
+    QTest::newRow("merge with PATH") << QStringList{"--merge", "b", "o", "t", ".tws/tasks.xml"} << int(C::Merge) << "b|o|t|.tws/tasks.xml";
+    QTest::newRow("merge files that look like options") << QStringList{"--merge", "-b", "--check", "t"} << int(C::Merge) << "-b|--check|t";
+    QTest::newRow("merge=BASE") << QStringList{"--merge=b", "o", "t"} << int(C::Merge) << "b|o|t";
+    QTest::newRow("merge two files") << QStringList{"--merge", "b", "o"} << int(C::Invalid) << "BASE OURS THEIRS";
+    QTest::newRow("merge five files") << QStringList{"--merge", "b", "o", "t", "p", "x"} << int(C::Invalid) << "BASE OURS THEIRS";
+    QTest::newRow("merge an empty file name") << QStringList{"--merge", "b", "", "t"} << int(C::Invalid) << "empty path";
+    QTest::newRow("merge after another form") << QStringList{"--check", "/p", "--merge", "b", "o", "t"} << int(C::Invalid) << "comes first";
+    QTest::newRow("setup-git ROOT") << QStringList{"--setup-git", "/p"} << int(C::SetupGit) << "/p";
+    QTest::newRow("setup-git=ROOT") << QStringList{"--setup-git=/p"} << int(C::SetupGit) << "/p";
+    QTest::newRow("setup-git without a root") << QStringList{"--setup-git"} << int(C::Invalid) << "one project root";
+    QTest::newRow("setup-git two roots") << QStringList{"--setup-git", "/a", "/b"} << int(C::Invalid) << "one project root";
+    QTest::newRow("setup-git an option") << QStringList{"--setup-git", "--verbose"} << int(C::Invalid) << "not the option";
 }
 
 void TestCommandLine::parse()
@@ -81,6 +95,8 @@ void TestCommandLine::parse()
     QCOMPARE(int(c.mode), mode);
     if (c.mode == TarnwellCommandLine::Invalid)
         QVERIFY2(c.error.contains(root), qPrintable(c.error));
+    else if (c.mode == TarnwellCommandLine::Merge)
+        QCOMPARE(c.mergeFiles.join(QLatin1Char('|')), root);
     else
         QCOMPARE(c.projectRoot, root);
     QCOMPARE(c.verbose, c.mode == TarnwellCommandLine::Check && arguments.contains(QStringLiteral("--verbose")));
@@ -97,6 +113,8 @@ void TestCommandLine::helpListsEveryForm()
     const QString help = TarnwellCommandLine::helpText();
     for (const char *form : {"tarnwell [PROJECT_ROOT]", "tarnwell --check ROOT [--verbose]", "tarnwell --publish ROOT [--profile NAME]",
                              "tarnwell --export-diagram ROOT ITEM OUT", "tarnwell --help", "tarnwell --version",
+                             "tarnwell --merge BASE OURS THEIRS [PATH]", "tarnwell --setup-git ROOT",
+                             "tarnwell --help", "tarnwell --version",
                              "--option=VALUE"})
         QVERIFY2(help.contains(QLatin1String(form)), form);
 }
